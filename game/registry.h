@@ -1,0 +1,61 @@
+// The registry: one instance of every engine component, constructed in a fixed order,
+// with the clock, the random source and the diagnostic log injected. No globals: two
+// registries can live side by side.
+#pragma once
+
+#include <memory>
+
+#include "bitboard.h"
+#include "hash.h"
+#include "int64.h"
+#include "log.h"
+#include "movegen.h"
+#include "piece.h"
+#include "position.h"
+#include "services.h"
+#include "textio.h"
+
+namespace orvane {
+
+class Registry {
+public:
+    Registry(Clock clock, Random random) : clock(std::move(clock)), random(std::move(random)) {}
+    Registry(const Registry&) = delete;
+    Registry& operator=(const Registry&) = delete;
+
+    LOG log;
+    Clock clock;
+    Random random;
+
+    INT64 LL{log};
+    PIECE Piece;
+    HASH Hash;
+    POSITION Position{Hash};
+    BITBOARD BitBoard{log};
+    MOVEGEN MoveGen{BitBoard};
+    TEXTIO TextIO{Position, MoveGen, log};
+
+    // The staged start-up; each stage is cheap enough for one timer tick.
+    void stage1() {
+        Position.Init1();
+        Hash.initHash(random);
+        BitBoard.Init1();
+    }
+    void stage2() { BitBoard.Init2(); }
+    bool stage1Done() const { return BitBoard.InitWas1; }
+    bool stage2Done() const { return BitBoard.InitWas2; }
+    void initAll() {
+        stage1();
+        stage2();
+    }
+};
+
+// A fully built registry with a seeded random source and the real clock (tools and tests).
+inline std::unique_ptr<Registry> makeRegistry(uint64_t seed = 1) {
+    auto rnd = std::make_shared<SeededRandom>(seed);
+    auto r = std::make_unique<Registry>(steadyMillis, [rnd]() { return (*rnd)(); });
+    r->initAll();
+    return r;
+}
+
+}  // namespace orvane

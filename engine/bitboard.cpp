@@ -27,18 +27,19 @@ constexpr int bishopSteps[4][2] = {{1, 1}, {-1, -1}, {1, -1}, {-1, 1}};
 // One ray from (file, rank) by (dx, dy). Mask mode: a coordinate the step changes must stay
 // within 1..6 (the board edge in the direction of travel is never a relevant blocker), an
 // unchanged one is not tested. Attack mode: within 0..7, and the ray ends right after the
-// first square that is in the occupancy.
+// first square that is in the occupancy; past that square `blocked` is all ones and nothing
+// more is added, which keeps the walk free of branches on the (unpredictable) occupancy.
 template <bool maskMode>
 U64 addRay(int file, int rank, int dx, int dy, U64 occupied) {
     constexpr int lo = maskMode ? 1 : 0;
     constexpr int hi = maskMode ? 6 : 7;
-    U64 ray = 0;
+    U64 ray = 0, blocked = 0;
     for (int x = file + dx, y = rank + dy;; x += dx, y += dy) {
         if (dx != 0 && (x < lo || x > hi)) break;
         if (dy != 0 && (y < lo || y > hi)) break;
         const U64 b = U64(1) << (8 * y + x);
-        ray |= b;
-        if (!maskMode && (occupied & b)) break;
+        ray |= b & ~blocked;
+        if (!maskMode) blocked |= U64(0) - ((occupied >> (8 * y + x)) & 1);
     }
     return ray;
 }
@@ -60,22 +61,26 @@ U64 addBishopRays(int sq, U64 occupied) {
 }
 
 // The pattern holding the k-th lowest square of the mask (k from 0) exactly when bit k of i
-// is set (branch-free: the bits of i are data the predictor cannot learn).
-U64 createPattern(U64 i, U64 mask) {
+// is set.
+[[maybe_unused]] U64 createPattern(U64 i, U64 mask) {
     U64 p = 0;
-    for (int k = 0; mask; k++, mask &= mask - 1) p |= mask & (~mask + 1) & (U64(0) - ((i >> k) & 1));
+    for (int k = 0; mask; k++, mask &= mask - 1)
+        if ((i >> k) & 1) p |= mask & (~mask + 1);
     return p;
 }
 
 // Fills one square's table: every entry starts free, and each index keeps the attack set of
-// the first pattern that reaches it (the multipliers guarantee later ones agree).
+// the first pattern that reaches it (the multipliers guarantee later ones agree). Patterns
+// come in counter order i = 0, 1, ..., 2^n - 1; the carry-rippler step (p - mask) & mask
+// turns createPattern(i, mask) into createPattern(i + 1, mask) in two operations.
 void buildSlider(int sq, bool rook, U64& mask, U64* table, U64 magic, int width) {
     mask = rook ? addRookRays<true>(sq, 0) : addBishopRays<true>(sq, 0);
     const int n = std::popcount(mask);
     const size_t size = size_t(1) << width;
     for (size_t k = 0; k < size; k++) table[k] = freeMarker;
-    for (U64 i = 0; i < (U64(1) << n); i++) {
-        const U64 pattern = createPattern(i, mask);
+    U64 pattern = 0;
+    for (U64 i = 0; i < (U64(1) << n); i++, pattern = (pattern - mask) & mask) {
+        assert(pattern == createPattern(i, mask));
         const U64 index = (pattern * magic) >> (64 - width);
         if (table[index] == freeMarker)
             table[index] = rook ? addRookRays<false>(sq, pattern) : addBishopRays<false>(sq, pattern);

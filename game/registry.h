@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "bitboard.h"
+#include "evaluate.h"
 #include "hash.h"
 #include "int64.h"
 #include "log.h"
@@ -32,6 +33,7 @@ public:
     HASH Hash;
     POSITION Position{Hash};
     BITBOARD BitBoard{log};
+    EVALUATE Evaluate{BitBoard};
     MOVEGEN MoveGen{BitBoard};
     TEXTIO TextIO{Position, MoveGen, log};
 
@@ -41,7 +43,10 @@ public:
         Hash.initHash(random);
         BitBoard.Init1();
     }
-    void stage2() { BitBoard.Init2(); }
+    void stage2() {
+        BitBoard.Init2();
+        Evaluate.initAll();
+    }
     bool stage1Done() const { return BitBoard.InitWas1; }
     bool stage2Done() const { return BitBoard.InitWas2; }
     void initAll() {

@@ -21,43 +21,41 @@ constexpr int bishopTotal = 4800;
 // An entry no pattern has reached yet; no attack set has all 64 bits.
 constexpr U64 freeMarker = ~U64(0);
 
-constexpr int rookSteps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
-constexpr int bishopSteps[4][2] = {{1, 1}, {-1, -1}, {1, -1}, {-1, 1}};
-
-// One ray from (file, rank) by (dx, dy). Mask mode: a coordinate the step changes must stay
-// within 1..6 (the board edge in the direction of travel is never a relevant blocker), an
-// unchanged one is not tested. Attack mode: within 0..7, and the ray ends right after the
-// first square that is in the occupancy; past that square `blocked` is all ones and nothing
-// more is added, which keeps the walk free of branches on the (unpredictable) occupancy.
-template <bool maskMode>
-U64 addRay(int file, int rank, int dx, int dy, U64 occupied) {
+// One ray from (file, rank) by the step (dx, dy), dx, dy in {-1, 0, +1}. Mask mode: a
+// coordinate the step changes must stay within 1..6 (the board edge in the direction of
+// travel is never a relevant blocker), an unchanged one is not tested. Attack mode: within
+// 0..7, and the ray ends right after the first square that is in the occupancy; past that
+// square `blocked` is all ones and nothing more is added, which keeps the walk free of
+// branches on the (unpredictable) occupancy. The step is a template argument so that each
+// of the eight walks compiles to a tight loop.
+template <bool maskMode, int dx, int dy>
+U64 addRay(int file, int rank, U64 occupied) {
     constexpr int lo = maskMode ? 1 : 0;
     constexpr int hi = maskMode ? 6 : 7;
     U64 ray = 0, blocked = 0;
     for (int x = file + dx, y = rank + dy;; x += dx, y += dy) {
         if (dx != 0 && (x < lo || x > hi)) break;
         if (dy != 0 && (y < lo || y > hi)) break;
-        const U64 b = U64(1) << (8 * y + x);
-        ray |= b & ~blocked;
-        if (!maskMode) blocked |= U64(0) - ((occupied >> (8 * y + x)) & 1);
+        const int t = 8 * y + x;
+        ray |= (U64(1) << t) & ~blocked;
+        if (!maskMode) blocked |= U64(0) - ((occupied >> t) & 1);
     }
     return ray;
 }
 
-template <bool maskMode>
-U64 addRays(const int (&steps)[4][2], int sq, U64 occupied) {
-    U64 r = 0;
-    for (const auto& s : steps) r |= addRay<maskMode>(sq & 7, sq >> 3, s[0], s[1], occupied);
-    return r;
-}
-
+// The four rays of a rook, steps (+1, 0), (-1, 0), (0, +1), (0, -1), and of a bishop,
+// (+1, +1), (-1, -1), (+1, -1), (-1, +1).
 template <bool maskMode>
 U64 addRookRays(int sq, U64 occupied) {
-    return addRays<maskMode>(rookSteps, sq, occupied);
+    const int f = sq & 7, r = sq >> 3;
+    return addRay<maskMode, 1, 0>(f, r, occupied) | addRay<maskMode, -1, 0>(f, r, occupied) |
+           addRay<maskMode, 0, 1>(f, r, occupied) | addRay<maskMode, 0, -1>(f, r, occupied);
 }
 template <bool maskMode>
 U64 addBishopRays(int sq, U64 occupied) {
-    return addRays<maskMode>(bishopSteps, sq, occupied);
+    const int f = sq & 7, r = sq >> 3;
+    return addRay<maskMode, 1, 1>(f, r, occupied) | addRay<maskMode, -1, -1>(f, r, occupied) |
+           addRay<maskMode, 1, -1>(f, r, occupied) | addRay<maskMode, -1, 1>(f, r, occupied);
 }
 
 // The pattern holding the k-th lowest square of the mask (k from 0) exactly when bit k of i
@@ -92,10 +90,9 @@ void InitKNpAttacks(BITBOARD& bb) {
         const U64 b = U64(1) << s;
         bb.kingAttacks[s] = ((b >> 1 | b << 7 | b >> 9) & BITBOARD::maskAToGFiles) |
                             ((b << 1 | b << 9 | b >> 7) & BITBOARD::maskBToHFiles) | b << 8 | b >> 8;
-        bb.knightAttacks[s] = ((b << 6 | b >> 10) & BITBOARD::maskAToFFiles) |
-                              ((b << 15 | b >> 17) & BITBOARD::maskAToGFiles) |
-                              ((b << 17 | b >> 15) & BITBOARD::maskBToHFiles) |
-                              ((b << 10 | b >> 6) & BITBOARD::maskCToHFiles);
+        bb.knightAttacks[s] =
+            ((b << 6 | b >> 10) & BITBOARD::maskAToFFiles) | ((b << 15 | b >> 17) & BITBOARD::maskAToGFiles) |
+            ((b << 17 | b >> 15) & BITBOARD::maskBToHFiles) | ((b << 10 | b >> 6) & BITBOARD::maskCToHFiles);
         bb.wPawnAttacks[s] = (b << 7 & BITBOARD::maskAToGFiles) | (b << 9 & BITBOARD::maskBToHFiles);
         bb.bPawnAttacks[s] = (b >> 9 & BITBOARD::maskAToGFiles) | (b >> 7 & BITBOARD::maskBToHFiles);
 
@@ -149,6 +146,7 @@ void Init_squaresBetween(BITBOARD& bb) {
 // first). Multipliers: the 37 narrowed squares carry the listed ones, the rook a1, rook d4
 // and bishop d4 the description's examples, the rest come from tools/magicgen (seed
 // 0x4F5256414E45); the tests check every pattern of every square against a ray walk.
+// clang-format off
 const int BITBOARD::rBits[64] = {
     12, 11, 11, 11, 11, 11, 11, 12,  // rank 1
     11, 10, 10, 10, 10, 10, 10, 11,  // rank 2
@@ -227,9 +225,9 @@ const signed char BITBOARD::dirTable[239] = {
       0,   7,   0,   0,   0,   0,   0,   8,   0,   0,   0,   0,   0,   9,   0,   0,  // rank difference +6
       7,   0,   0,   0,   0,   0,   0,   8,   0,   0,   0,   0,   0,   0,   9,  // rank difference +7
 };
+// clang-format on
 
-BITBOARD::BITBOARD(const LOG& log)
-    : log(log), rStorage(new U64[rookTotal]), bStorage(new U64[bishopTotal]) {
+BITBOARD::BITBOARD(const LOG& log) : log(log), rStorage(new U64[rookTotal]), bStorage(new U64[bishopTotal]) {
     size_t r = 0, b = 0;
     for (int sq = 0; sq < 64; sq++) {
         rTables[sq] = rStorage.get() + r;

@@ -20,10 +20,10 @@ public:
     static constexpr U64 maskBToHFiles = 0xFEFEFEFEFEFEFEFEULL;
     static constexpr U64 maskAToFFiles = 0x3F3F3F3F3F3F3F3FULL;
     static constexpr U64 maskCToHFiles = 0xFCFCFCFCFCFCFCFCULL;
-    static constexpr U64 maskFile[8] = {
-        0x0101010101010101ULL,      0x0101010101010101ULL << 1, 0x0101010101010101ULL << 2,
-        0x0101010101010101ULL << 3, 0x0101010101010101ULL << 4, 0x0101010101010101ULL << 5,
-        0x0101010101010101ULL << 6, 0x0101010101010101ULL << 7};
+    static constexpr U64 maskFile[8] = {0x0101010101010101ULL,      0x0101010101010101ULL << 1,
+                                        0x0101010101010101ULL << 2, 0x0101010101010101ULL << 3,
+                                        0x0101010101010101ULL << 4, 0x0101010101010101ULL << 5,
+                                        0x0101010101010101ULL << 6, 0x0101010101010101ULL << 7};
     static constexpr U64 maskRow1 = 0x00000000000000FFULL;
     static constexpr U64 maskRow2 = 0x000000000000FF00ULL;
     static constexpr U64 maskRow3 = 0x0000000000FF0000ULL;

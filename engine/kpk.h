@@ -7,7 +7,7 @@
 namespace orvane {
 
 class KPK {
-  public:
+public:
     static constexpr int length = 24576;
 
     // Bit b of BitBase[k] is 1 when position 8k + b is a win for White, 0 when it is a

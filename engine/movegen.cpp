@@ -73,13 +73,14 @@ inline void addPawnDoubleMovesByMask(MoveList& list, U64 targets, int delta) {
 }
 
 // Colour-dependent constants of the generators.
-template <bool W> struct Side {
-    static constexpr int K = W ? P::WKING : P::BKING, Q = W ? P::WQUEEN : P::BQUEEN, R = W ? P::WROOK : P::BROOK,
-                         B = W ? P::WBISHOP : P::BBISHOP, N = W ? P::WKNIGHT : P::BKNIGHT,
-                         PAWN = W ? P::WPAWN : P::BPAWN;
-    static constexpr int oK = W ? P::BKING : P::WKING, oQ = W ? P::BQUEEN : P::WQUEEN, oR = W ? P::BROOK : P::WROOK,
-                         oB = W ? P::BBISHOP : P::WBISHOP, oN = W ? P::BKNIGHT : P::WKNIGHT,
-                         oPAWN = W ? P::BPAWN : P::WPAWN;
+template <bool W>
+struct Side {
+    static constexpr int K = W ? P::WKING : P::BKING, Q = W ? P::WQUEEN : P::BQUEEN,
+                         R = W ? P::WROOK : P::BROOK, B = W ? P::WBISHOP : P::BBISHOP,
+                         N = W ? P::WKNIGHT : P::BKNIGHT, PAWN = W ? P::WPAWN : P::BPAWN;
+    static constexpr int oK = W ? P::BKING : P::WKING, oQ = W ? P::BQUEEN : P::WQUEEN,
+                         oR = W ? P::BROOK : P::WROOK, oB = W ? P::BBISHOP : P::WBISHOP,
+                         oN = W ? P::BKNIGHT : P::WKNIGHT, oPAWN = W ? P::BPAWN : P::WPAWN;
     static constexpr int push = W ? -8 : 8;  // origin = target + delta
     static constexpr int dbl = W ? -16 : 16;
     static constexpr int capA = W ? -7 : 9;  // capture toward the a-file
@@ -109,28 +110,37 @@ void MOVEGEN::returnMoveList(MoveList* list) {
 
 void MOVEGEN::pseudoLegalMoves(const POSITION& pos, MoveList& list) const {
     list.size = 0;
-    if (pos.whiteMove) genAll<true>(pos, list);
-    else genAll<false>(pos, list);
+    if (pos.whiteMove)
+        genAll<true>(pos, list);
+    else
+        genAll<false>(pos, list);
 }
 void MOVEGEN::checkEvasions(const POSITION& pos, MoveList& list) const {
     list.size = 0;
-    if (pos.whiteMove) genEvasions<true>(pos, list);
-    else genEvasions<false>(pos, list);
+    if (pos.whiteMove)
+        genEvasions<true>(pos, list);
+    else
+        genEvasions<false>(pos, list);
 }
 void MOVEGEN::pseudoLegalCapturesAndChecks(const POSITION& pos, MoveList& list) const {
     list.size = 0;
-    if (pos.whiteMove) genCapturesAndChecks<true>(pos, list);
-    else genCapturesAndChecks<false>(pos, list);
+    if (pos.whiteMove)
+        genCapturesAndChecks<true>(pos, list);
+    else
+        genCapturesAndChecks<false>(pos, list);
 }
 void MOVEGEN::pseudoLegalCaptures(const POSITION& pos, MoveList& list) const {
     list.size = 0;
-    if (pos.whiteMove) genCaptures<true>(pos, list);
-    else genCaptures<false>(pos, list);
+    if (pos.whiteMove)
+        genCaptures<true>(pos, list);
+    else
+        genCaptures<false>(pos, list);
 }
 
 // King side then queen side; the path must be empty and neither the king's square nor the
 // square it crosses attacked. The destination is left to the legality test.
-template <bool W> bool MOVEGEN::addCastling(const POSITION& pos, MoveList& list) const {
+template <bool W>
+bool MOVEGEN::addCastling(const POSITION& pos, MoveList& list) const {
     const int k0 = W ? 4 : 60;
     if (pos.getKingSq(W) != k0 || pos.squares[k0] != Side<W>::K) return false;
     const U64 occ = pos.occupied();
@@ -138,16 +148,17 @@ template <bool W> bool MOVEGEN::addCastling(const POSITION& pos, MoveList& list)
     const int aBit = W ? POSITION::A1_CASTLE : POSITION::A8_CASTLE;
     const U64 hPath = W ? 0x60ULL : 0x6000000000000000ULL;
     const U64 aPath = W ? 0x0EULL : 0x0E00000000000000ULL;
-    if ((pos.castleMask & hBit) && !(occ & hPath) && pos.squares[k0 + 3] == Side<W>::R && !sqAttacked(pos, k0) &&
-        !sqAttacked(pos, k0 + 1))
+    if ((pos.castleMask & hBit) && !(occ & hPath) && pos.squares[k0 + 3] == Side<W>::R &&
+        !sqAttacked(pos, k0) && !sqAttacked(pos, k0 + 1))
         list.add(k0, k0 + 2, P::EMPTY);
-    if ((pos.castleMask & aBit) && !(occ & aPath) && pos.squares[k0 - 4] == Side<W>::R && !sqAttacked(pos, k0) &&
-        !sqAttacked(pos, k0 - 1))
+    if ((pos.castleMask & aBit) && !(occ & aPath) && pos.squares[k0 - 4] == Side<W>::R &&
+        !sqAttacked(pos, k0) && !sqAttacked(pos, k0 - 1))
         list.add(k0, k0 - 2, P::EMPTY);
     return false;
 }
 
-template <bool W> void MOVEGEN::genAll(const POSITION& pos, MoveList& list) const {
+template <bool W>
+void MOVEGEN::genAll(const POSITION& pos, MoveList& list) const {
     using S = Side<W>;
     const U64 own = W ? pos.whiteBB : pos.blackBB;
     const U64 opp = W ? pos.blackBB : pos.whiteBB;
@@ -156,7 +167,8 @@ template <bool W> void MOVEGEN::genAll(const POSITION& pos, MoveList& list) cons
 
     for (U64 s = pos.pieceTypeBB[S::Q]; s; s &= s - 1) {
         const int sq = lsb(s);
-        if (addMovesByMask(list, sq, (bb.rookAttacks(sq, occ) | bb.bishopAttacks(sq, occ)) & ~own, oppKing)) return;
+        if (addMovesByMask(list, sq, (bb.rookAttacks(sq, occ) | bb.bishopAttacks(sq, occ)) & ~own, oppKing))
+            return;
     }
     for (U64 s = pos.pieceTypeBB[S::R]; s; s &= s - 1) {
         const int sq = lsb(s);
@@ -185,7 +197,8 @@ template <bool W> void MOVEGEN::genAll(const POSITION& pos, MoveList& list) cons
     if (addPawnMovesByMask(list, S::towardH(pawns) & c, S::capH, true, oppKing)) return;
 }
 
-template <bool W> void MOVEGEN::genEvasions(const POSITION& pos, MoveList& list) const {
+template <bool W>
+void MOVEGEN::genEvasions(const POSITION& pos, MoveList& list) const {
     using S = Side<W>;
     const U64 own = W ? pos.whiteBB : pos.blackBB;
     const U64 opp = W ? pos.blackBB : pos.whiteBB;
@@ -235,7 +248,8 @@ template <bool W> void MOVEGEN::genEvasions(const POSITION& pos, MoveList& list)
     if (addPawnMovesByMask(list, S::towardH(pawns) & c, S::capH, true, oppKing)) return;
 }
 
-template <bool W> void MOVEGEN::genCapturesAndChecks(const POSITION& pos, MoveList& list) const {
+template <bool W>
+void MOVEGEN::genCapturesAndChecks(const POSITION& pos, MoveList& list) const {
     using S = Side<W>;
     const U64 own = W ? pos.whiteBB : pos.blackBB;
     const U64 opp = W ? pos.blackBB : pos.whiteBB;
@@ -246,7 +260,8 @@ template <bool W> void MOVEGEN::genCapturesAndChecks(const POSITION& pos, MoveLi
     const U64 rookLines = bb.rookAttacks(k, occ);
     const U64 bishopLines = bb.bishopAttacks(k, occ);
     U64 uncover = 0;
-    if (bb.rookAttacks(k, occ & ~rookLines) & (pos.pieceTypeBB[S::R] | pos.pieceTypeBB[S::Q])) uncover |= rookLines;
+    if (bb.rookAttacks(k, occ & ~rookLines) & (pos.pieceTypeBB[S::R] | pos.pieceTypeBB[S::Q]))
+        uncover |= rookLines;
     if (bb.bishopAttacks(k, occ & ~bishopLines) & (pos.pieceTypeBB[S::B] | pos.pieceTypeBB[S::Q]))
         uncover |= bishopLines;
     const U64 queenChecks = rookLines | bishopLines;
@@ -271,7 +286,8 @@ template <bool W> void MOVEGEN::genCapturesAndChecks(const POSITION& pos, MoveLi
     }
     for (U64 s = pos.pieceTypeBB[S::K]; s; s &= s - 1) {
         const int sq = lsb(s);
-        if (addMovesByMask(list, sq, bb.kingAttacks[sq] & (((uncover >> sq) & 1) ? ~own : opp), oppKing)) return;
+        if (addMovesByMask(list, sq, bb.kingAttacks[sq] & (((uncover >> sq) & 1) ? ~own : opp), oppKing))
+            return;
     }
     addCastling<W>(pos, list);
     for (U64 s = pos.pieceTypeBB[S::N]; s; s &= s - 1) {
@@ -297,7 +313,8 @@ template <bool W> void MOVEGEN::genCapturesAndChecks(const POSITION& pos, MoveLi
     addPawnDoubleMovesByMask(list, S::doubles(s2, empty) & checkSquares, S::dbl);
 }
 
-template <bool W> void MOVEGEN::genCaptures(const POSITION& pos, MoveList& list) const {
+template <bool W>
+void MOVEGEN::genCaptures(const POSITION& pos, MoveList& list) const {
     using S = Side<W>;
     const U64 own = W ? pos.whiteBB : pos.blackBB;
     const U64 opp = W ? pos.blackBB : pos.whiteBB;
@@ -306,7 +323,8 @@ template <bool W> void MOVEGEN::genCaptures(const POSITION& pos, MoveList& list)
 
     for (U64 s = pos.pieceTypeBB[S::Q]; s; s &= s - 1) {
         const int sq = lsb(s);
-        if (addMovesByMask(list, sq, (bb.rookAttacks(sq, occ) | bb.bishopAttacks(sq, occ)) & opp, oppKing)) return;
+        if (addMovesByMask(list, sq, (bb.rookAttacks(sq, occ) | bb.bishopAttacks(sq, occ)) & opp, oppKing))
+            return;
     }
     for (U64 s = pos.pieceTypeBB[S::R]; s; s &= s - 1) {
         const int sq = lsb(s);
@@ -338,13 +356,15 @@ bool MOVEGEN::sqAttacked(const POSITION& pos, int sq) const {
         if (bb.knightAttacks[sq] & pos.pieceTypeBB[P::BKNIGHT]) return true;
         if (bb.kingAttacks[sq] & pos.pieceTypeBB[P::BKING]) return true;
         if (bb.wPawnAttacks[sq] & pos.pieceTypeBB[P::BPAWN]) return true;
-        if (bb.bishopAttacks(sq, occ) & (pos.pieceTypeBB[P::BBISHOP] | pos.pieceTypeBB[P::BQUEEN])) return true;
+        if (bb.bishopAttacks(sq, occ) & (pos.pieceTypeBB[P::BBISHOP] | pos.pieceTypeBB[P::BQUEEN]))
+            return true;
         if (bb.rookAttacks(sq, occ) & (pos.pieceTypeBB[P::BROOK] | pos.pieceTypeBB[P::BQUEEN])) return true;
     } else {
         if (bb.knightAttacks[sq] & pos.pieceTypeBB[P::WKNIGHT]) return true;
         if (bb.kingAttacks[sq] & pos.pieceTypeBB[P::WKING]) return true;
         if (bb.bPawnAttacks[sq] & pos.pieceTypeBB[P::WPAWN]) return true;
-        if (bb.bishopAttacks(sq, occ) & (pos.pieceTypeBB[P::WBISHOP] | pos.pieceTypeBB[P::WQUEEN])) return true;
+        if (bb.bishopAttacks(sq, occ) & (pos.pieceTypeBB[P::WBISHOP] | pos.pieceTypeBB[P::WQUEEN]))
+            return true;
         if (bb.rookAttacks(sq, occ) & (pos.pieceTypeBB[P::WROOK] | pos.pieceTypeBB[P::WQUEEN])) return true;
     }
     return false;
@@ -352,7 +372,8 @@ bool MOVEGEN::sqAttacked(const POSITION& pos, int sq) const {
 
 // Whether pieces of colour W attack sq with the given occupancy, ignoring pieces on the
 // squares of `removed`.
-template <bool W> bool MOVEGEN::attackedBy(const POSITION& pos, int sq, U64 occ, U64 removed) const {
+template <bool W>
+bool MOVEGEN::attackedBy(const POSITION& pos, int sq, U64 occ, U64 removed) const {
     using S = Side<W>;
     const U64 keep = ~removed;
     if (bb.knightAttacks[sq] & pos.pieceTypeBB[S::N] & keep) return true;
@@ -394,16 +415,19 @@ void MOVEGEN::removeIllegal(POSITION& pos, MoveList& list) const {
     const U64 own = us ? pos.whiteBB : pos.blackBB;
     const U64 opp = us ? pos.blackBB : pos.whiteBB;
     const U64 occ = own | opp;
-    const int oQ = us ? P::BQUEEN : P::WQUEEN, oR = us ? P::BROOK : P::WROOK, oB = us ? P::BBISHOP : P::WBISHOP;
+    const int oQ = us ? P::BQUEEN : P::WQUEEN, oR = us ? P::BROOK : P::WROOK,
+              oB = us ? P::BBISHOP : P::WBISHOP;
     const int ownKing = us ? P::WKING : P::BKING, ownPawn = us ? P::WPAWN : P::BPAWN;
 
-    U64 checkers = (bb.knightAttacks[k] & pos.pieceTypeBB[us ? P::BKNIGHT : P::WKNIGHT]) |
-                   ((us ? bb.wPawnAttacks[k] : bb.bPawnAttacks[k]) & pos.pieceTypeBB[us ? P::BPAWN : P::WPAWN]) |
-                   (bb.rookAttacks(k, occ) & (pos.pieceTypeBB[oR] | pos.pieceTypeBB[oQ])) |
-                   (bb.bishopAttacks(k, occ) & (pos.pieceTypeBB[oB] | pos.pieceTypeBB[oQ])) |
-                   (bb.kingAttacks[k] & pos.pieceTypeBB[us ? P::BKING : P::WKING]);
+    U64 checkers =
+        (bb.knightAttacks[k] & pos.pieceTypeBB[us ? P::BKNIGHT : P::WKNIGHT]) |
+        ((us ? bb.wPawnAttacks[k] : bb.bPawnAttacks[k]) & pos.pieceTypeBB[us ? P::BPAWN : P::WPAWN]) |
+        (bb.rookAttacks(k, occ) & (pos.pieceTypeBB[oR] | pos.pieceTypeBB[oQ])) |
+        (bb.bishopAttacks(k, occ) & (pos.pieceTypeBB[oB] | pos.pieceTypeBB[oQ])) |
+        (bb.kingAttacks[k] & pos.pieceTypeBB[us ? P::BKING : P::WKING]);
     U64 blockMask = ~U64(0);
-    if (checkers) blockMask = (checkers & (checkers - 1)) ? 0 : checkers | bb.squaresBetween[k][lsb(checkers)];
+    if (checkers)
+        blockMask = (checkers & (checkers - 1)) ? 0 : checkers | bb.squaresBetween[k][lsb(checkers)];
 
     U64 pinned = 0;
     U64 snipers = (bb.rookAttacks(k, opp) & (pos.pieceTypeBB[oR] | pos.pieceTypeBB[oQ])) |
@@ -460,15 +484,32 @@ int MOVEGEN::nextPiece(const POSITION& pos, int sq, int step) const {
 int MOVEGEN::nextPieceSafe(const POSITION& pos, int sq, int step) const {
     int dx, dy;
     switch (step) {
-        case 1: dx = 1, dy = 0; break;
-        case 9: dx = 1, dy = 1; break;
-        case 8: dx = 0, dy = 1; break;
-        case 7: dx = -1, dy = 1; break;
-        case -1: dx = -1, dy = 0; break;
-        case -9: dx = -1, dy = -1; break;
-        case -8: dx = 0, dy = -1; break;
-        case -7: dx = 1, dy = -1; break;
-        default: return P::EMPTY;
+        case 1:
+            dx = 1, dy = 0;
+            break;
+        case 9:
+            dx = 1, dy = 1;
+            break;
+        case 8:
+            dx = 0, dy = 1;
+            break;
+        case 7:
+            dx = -1, dy = 1;
+            break;
+        case -1:
+            dx = -1, dy = 0;
+            break;
+        case -9:
+            dx = -1, dy = -1;
+            break;
+        case -8:
+            dx = 0, dy = -1;
+            break;
+        case -7:
+            dx = 1, dy = -1;
+            break;
+        default:
+            return P::EMPTY;
     }
     int x = getX(sq), y = getY(sq);
     for (;;) {
@@ -489,7 +530,8 @@ bool MOVEGEN::givesCheck(const POSITION& pos, const MOVE& m) const {
     const bool w = pos.whiteMove;
     const int k = pos.getKingSq(!w);
     const int K = w ? P::BKING : P::WKING;
-    const int ownQ = w ? P::WQUEEN : P::BQUEEN, ownR = w ? P::WROOK : P::BROOK, ownB = w ? P::WBISHOP : P::BBISHOP;
+    const int ownQ = w ? P::WQUEEN : P::BQUEEN, ownR = w ? P::WROOK : P::BROOK,
+              ownB = w ? P::WBISHOP : P::BBISHOP;
     const int p = PIECE::makeWhite(m.promoteTo != P::EMPTY ? m.promoteTo : pos.squares[m.from]);
     const int d1 = BITBOARD::getDirection(m.to, k);
     const int d2 = BITBOARD::getDirection(m.from, k);
@@ -514,8 +556,10 @@ bool MOVEGEN::givesCheck(const POSITION& pos, const MOVE& m) const {
     }
     // 3. A promotion moving along the line to the king, which its own origin hid from step 1.
     if (m.promoteTo != P::EMPTY && d1 != 0 && d1 == d2) {
-        if (isLineStep(d1) && (p == P::WQUEEN || p == P::WROOK) && nextPiece(pos, m.from, d1) == K) return true;
-        if (isDiagStep(d1) && (p == P::WQUEEN || p == P::WBISHOP) && nextPiece(pos, m.from, d1) == K) return true;
+        if (isLineStep(d1) && (p == P::WQUEEN || p == P::WROOK) && nextPiece(pos, m.from, d1) == K)
+            return true;
+        if (isDiagStep(d1) && (p == P::WQUEEN || p == P::WBISHOP) && nextPiece(pos, m.from, d1) == K)
+            return true;
     }
     // 4. Castling: the rook's check.
     if (p == P::WKING) {

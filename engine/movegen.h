@@ -74,12 +74,18 @@ public:
     const BITBOARD& bitboards() const { return bb; }
 
 private:
-    template <bool W> void genAll(const POSITION& pos, MoveList& list) const;
-    template <bool W> void genEvasions(const POSITION& pos, MoveList& list) const;
-    template <bool W> void genCapturesAndChecks(const POSITION& pos, MoveList& list) const;
-    template <bool W> void genCaptures(const POSITION& pos, MoveList& list) const;
-    template <bool W> bool addCastling(const POSITION& pos, MoveList& list) const;
-    template <bool W> bool attackedBy(const POSITION& pos, int sq, U64 occ, U64 removed) const;
+    template <bool W>
+    void genAll(const POSITION& pos, MoveList& list) const;
+    template <bool W>
+    void genEvasions(const POSITION& pos, MoveList& list) const;
+    template <bool W>
+    void genCapturesAndChecks(const POSITION& pos, MoveList& list) const;
+    template <bool W>
+    void genCaptures(const POSITION& pos, MoveList& list) const;
+    template <bool W>
+    bool addCastling(const POSITION& pos, MoveList& list) const;
+    template <bool W>
+    bool attackedBy(const POSITION& pos, int sq, U64 occ, U64 removed) const;
 
     const BITBOARD& bb;
     std::vector<std::unique_ptr<MoveList>> pool;

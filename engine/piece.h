@@ -36,9 +36,7 @@ struct MOVE {
     constexpr bool isEmpty() const { return from == to; }
     // Packed form used by the transposition table, the killer slots and the book:
     // bits 0..5 from, 6..11 to, 12..15 promoteTo.
-    constexpr uint32_t packed() const {
-        return static_cast<uint32_t>(from + (to << 6) + (promoteTo << 12));
-    }
+    constexpr uint32_t packed() const { return static_cast<uint32_t>(from + (to << 6) + (promoteTo << 12)); }
 };
 
 // A move list of fixed capacity. Only entries 0..size-1 belong to the list.

@@ -11,10 +11,14 @@ constexpr U64 cornerMask = 0x8100000000000081ULL;
 }
 
 void POSITION::removeCastleRights(int sq) {
-    if (sq == 0) setCastleMask(castleMask & ~A1_CASTLE);
-    else if (sq == 7) setCastleMask(castleMask & ~H1_CASTLE);
-    else if (sq == 56) setCastleMask(castleMask & ~A8_CASTLE);
-    else if (sq == 63) setCastleMask(castleMask & ~H8_CASTLE);
+    if (sq == 0)
+        setCastleMask(castleMask & ~A1_CASTLE);
+    else if (sq == 7)
+        setCastleMask(castleMask & ~H1_CASTLE);
+    else if (sq == 56)
+        setCastleMask(castleMask & ~A8_CASTLE);
+    else if (sq == 63)
+        setCastleMask(castleMask & ~H8_CASTLE);
 }
 
 void POSITION::makeMove(const MOVE& move, UNDOINFO& undo) {
@@ -46,14 +50,16 @@ void POSITION::makeMove(const MOVE& move, UNDOINFO& undo) {
         if (p == P::WPAWN) {
             if (to - from == 16) {
                 // The en-passant square is set only when an enemy pawn stands ready beside.
-                if (((to & 7) != 0 && squares[to - 1] == P::BPAWN) || ((to & 7) != 7 && squares[to + 1] == P::BPAWN))
+                if (((to & 7) != 0 && squares[to - 1] == P::BPAWN) ||
+                    ((to & 7) != 7 && squares[to + 1] == P::BPAWN))
                     setEpSquare(from + 8);
             } else if (to == oldEp) {
                 setPiece(to - 8, P::EMPTY);
             }
         } else if (p == P::BPAWN) {
             if (to - from == -16) {
-                if (((to & 7) != 0 && squares[to - 1] == P::WPAWN) || ((to & 7) != 7 && squares[to + 1] == P::WPAWN))
+                if (((to & 7) != 0 && squares[to - 1] == P::WPAWN) ||
+                    ((to & 7) != 7 && squares[to + 1] == P::WPAWN))
                     setEpSquare(from - 8);
             } else if (to == oldEp) {
                 setPiece(to + 8, P::EMPTY);
@@ -65,8 +71,10 @@ void POSITION::makeMove(const MOVE& move, UNDOINFO& undo) {
     } else {
         halfMoveClock++;
         if (p == P::WKING || p == P::BKING) {
-            if (to == from + 2) movePieceNotPawn(from + 3, from + 1);
-            else if (to == from - 2) movePieceNotPawn(from - 4, from - 1);
+            if (to == from + 2)
+                movePieceNotPawn(from + 3, from + 1);
+            else if (to == from - 2)
+                movePieceNotPawn(from - 4, from - 1);
             clearOwnCastleBits();
         }
         movePieceNotPawn(from, to);
@@ -100,12 +108,16 @@ void POSITION::unMakeMove(const MOVE& move, const UNDOINFO& undo) {
     }
     if (!wtm) fullMoveCounter--;
     if (p == (wtm ? P::WKING : P::BKING)) {
-        if (to == from + 2) movePieceNotPawn(from + 1, from + 3);
-        else if (to == from - 2) movePieceNotPawn(from - 1, from - 4);
+        if (to == from + 2)
+            movePieceNotPawn(from + 1, from + 3);
+        else if (to == from - 2)
+            movePieceNotPawn(from - 1, from - 4);
     }
     if (to == epSquare) {
-        if (p == P::WPAWN) setPiece(to - 8, P::BPAWN);
-        else if (p == P::BPAWN) setPiece(to + 8, P::WPAWN);
+        if (p == P::WPAWN)
+            setPiece(to - 8, P::BPAWN);
+        else if (p == P::BPAWN)
+            setPiece(to + 8, P::WPAWN);
     }
 }
 
@@ -123,8 +135,10 @@ void POSITION::makeSEEMove(const MOVE& move, UNDOINFO& undo) {
         }
     }
     if (to == epSquare) {
-        if (p == P::WPAWN) setSEEPiece(to - 8, P::EMPTY);
-        else if (p == P::BPAWN) setSEEPiece(to + 8, P::EMPTY);
+        if (p == P::WPAWN)
+            setSEEPiece(to - 8, P::EMPTY);
+        else if (p == P::BPAWN)
+            setSEEPiece(to + 8, P::EMPTY);
     }
     setSEEPiece(from, P::EMPTY);
     setSEEPiece(to, p);
@@ -148,8 +162,10 @@ void POSITION::unMakeSEEMove(const MOVE& move, const UNDOINFO& undo) {
         }
     }
     if (to == epSquare) {
-        if (p == P::WPAWN) setSEEPiece(to - 8, P::BPAWN);
-        else if (p == P::BPAWN) setSEEPiece(to + 8, P::WPAWN);
+        if (p == P::WPAWN)
+            setSEEPiece(to - 8, P::BPAWN);
+        else if (p == P::BPAWN)
+            setSEEPiece(to + 8, P::WPAWN);
     }
 }
 
@@ -197,8 +213,10 @@ std::string POSITION::consistencyError() const {
     if (bp != bMtrlPawns) return "bMtrlPawns";
     for (int p = 0; p < 13; p++)
         if (ps1[p] != psScore1[p] || ps2[p] != psScore2[p]) return "psScore[" + std::to_string(p) + "]";
-    if (bb[P::WKING] && std::countr_zero(bb[P::WKING]) != wKingSq && std::popcount(bb[P::WKING]) == 1) return "wKingSq";
-    if (bb[P::BKING] && std::countr_zero(bb[P::BKING]) != bKingSq && std::popcount(bb[P::BKING]) == 1) return "bKingSq";
+    if (bb[P::WKING] && std::countr_zero(bb[P::WKING]) != wKingSq && std::popcount(bb[P::WKING]) == 1)
+        return "wKingSq";
+    if (bb[P::BKING] && std::countr_zero(bb[P::BKING]) != bKingSq && std::popcount(bb[P::BKING]) == 1)
+        return "bKingSq";
     if (computeHashKey() != hashKey) return "hashKey";
     if (computePawnHashKey() != pHashKey) return "pHashKey";
     return "";
@@ -208,8 +226,8 @@ bool POSITION::operator==(const POSITION& o) const {
     if (whiteMove != o.whiteMove || castleMask != o.castleMask || epSquare != o.epSquare ||
         halfMoveClock != o.halfMoveClock || fullMoveCounter != o.fullMoveCounter || hashKey != o.hashKey ||
         pHashKey != o.pHashKey || wKingSq != o.wKingSq || bKingSq != o.bKingSq || wMtrl != o.wMtrl ||
-        bMtrl != o.bMtrl || wMtrlPawns != o.wMtrlPawns || bMtrlPawns != o.bMtrlPawns || whiteBB != o.whiteBB ||
-        blackBB != o.blackBB)
+        bMtrl != o.bMtrl || wMtrlPawns != o.wMtrlPawns || bMtrlPawns != o.bMtrlPawns ||
+        whiteBB != o.whiteBB || blackBB != o.blackBB)
         return false;
     for (int sq = 0; sq < 64; sq++)
         if (squares[sq] != o.squares[sq]) return false;

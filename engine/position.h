@@ -124,15 +124,21 @@ public:
         pieceTypeBB[q] &= ~bit;
         pieceTypeBB[p] |= bit;
         if (q != PIECE::EMPTY) {
-            if (PIECE::isWhite(q)) whiteBB &= ~bit;
-            else blackBB &= ~bit;
+            if (PIECE::isWhite(q))
+                whiteBB &= ~bit;
+            else
+                blackBB &= ~bit;
         }
         if (p != PIECE::EMPTY) {
-            if (PIECE::isWhite(p)) whiteBB |= bit;
-            else blackBB |= bit;
+            if (PIECE::isWhite(p))
+                whiteBB |= bit;
+            else
+                blackBB |= bit;
         }
-        if (p == PIECE::WKING) wKingSq = sq;
-        else if (p == PIECE::BKING) bKingSq = sq;
+        if (p == PIECE::WKING)
+            wKingSq = sq;
+        else if (p == PIECE::BKING)
+            bKingSq = sq;
         psScore1[q] -= psqt::psTab1[q][sq];
         psScore2[q] -= psqt::psTab2[q][sq];
         psScore1[p] += psqt::psTab1[p][sq];
@@ -142,16 +148,20 @@ public:
     // Moves a non-pawn piece to an empty square; material and pawn key are unaffected.
     void movePieceNotPawn(int from, int to) {
         const int p = squares[from];
-        hashKey ^= hash->psHashKeys[p][from] ^ hash->psHashKeys[p][to] ^ hash->psHashKeys[PIECE::EMPTY][from] ^
-                   hash->psHashKeys[PIECE::EMPTY][to];
+        hashKey ^= hash->psHashKeys[p][from] ^ hash->psHashKeys[p][to] ^
+                   hash->psHashKeys[PIECE::EMPTY][from] ^ hash->psHashKeys[PIECE::EMPTY][to];
         squares[from] = PIECE::EMPTY;
         squares[to] = p;
         const U64 change = (U64(1) << from) | (U64(1) << to);
         pieceTypeBB[p] ^= change;
-        if (PIECE::isWhite(p)) whiteBB ^= change;
-        else blackBB ^= change;
-        if (p == PIECE::WKING) wKingSq = to;
-        else if (p == PIECE::BKING) bKingSq = to;
+        if (PIECE::isWhite(p))
+            whiteBB ^= change;
+        else
+            blackBB ^= change;
+        if (p == PIECE::WKING)
+            wKingSq = to;
+        else if (p == PIECE::BKING)
+            bKingSq = to;
         psScore1[p] += psqt::psTab1[p][to] - psqt::psTab1[p][from];
         psScore2[p] += psqt::psTab2[p][to] - psqt::psTab2[p][from];
     }
@@ -164,12 +174,16 @@ public:
         pieceTypeBB[q] &= ~bit;
         pieceTypeBB[p] |= bit;
         if (q != PIECE::EMPTY) {
-            if (PIECE::isWhite(q)) whiteBB &= ~bit;
-            else blackBB &= ~bit;
+            if (PIECE::isWhite(q))
+                whiteBB &= ~bit;
+            else
+                blackBB &= ~bit;
         }
         if (p != PIECE::EMPTY) {
-            if (PIECE::isWhite(p)) whiteBB |= bit;
-            else blackBB |= bit;
+            if (PIECE::isWhite(p))
+                whiteBB |= bit;
+            else
+                blackBB |= bit;
         }
     }
 

@@ -29,19 +29,32 @@ int leadingInt(std::string_view s) {
 
 int pieceFromChar(char c) {
     switch (c) {
-        case 'P': return P::WPAWN;
-        case 'N': return P::WKNIGHT;
-        case 'B': return P::WBISHOP;
-        case 'R': return P::WROOK;
-        case 'Q': return P::WQUEEN;
-        case 'K': return P::WKING;
-        case 'p': return P::BPAWN;
-        case 'n': return P::BKNIGHT;
-        case 'b': return P::BBISHOP;
-        case 'r': return P::BROOK;
-        case 'q': return P::BQUEEN;
-        case 'k': return P::BKING;
-        default: return -1;
+        case 'P':
+            return P::WPAWN;
+        case 'N':
+            return P::WKNIGHT;
+        case 'B':
+            return P::WBISHOP;
+        case 'R':
+            return P::WROOK;
+        case 'Q':
+            return P::WQUEEN;
+        case 'K':
+            return P::WKING;
+        case 'p':
+            return P::BPAWN;
+        case 'n':
+            return P::BKNIGHT;
+        case 'b':
+            return P::BBISHOP;
+        case 'r':
+            return P::BROOK;
+        case 'q':
+            return P::BQUEEN;
+        case 'k':
+            return P::BKING;
+        default:
+            return -1;
     }
 }
 
@@ -77,7 +90,8 @@ FenResult TEXTIO::readFEN(std::string_view fen) const {
             if (p < 0) return fail("Invalid piece");
             if (row < 0) return fail("Too many rows");
             if (col > 7) return fail("Too many columns");
-            if ((p == P::WPAWN || p == P::BPAWN) && (row == 0 || row == 7)) return fail("Pawn on first.or.last rank");
+            if ((p == P::WPAWN || p == P::BPAWN) && (row == 0 || row == 7))
+                return fail("Pawn on first.or.last rank");
             pos.setPiece(orvane::getSquare(col, row), p);
             col++;
         }
@@ -90,12 +104,22 @@ FenResult TEXTIO::readFEN(std::string_view fen) const {
         int mask = 0;
         for (char c : fields[2]) {
             switch (c) {
-                case 'K': mask |= POSITION::H1_CASTLE; break;
-                case 'Q': mask |= POSITION::A1_CASTLE; break;
-                case 'k': mask |= POSITION::H8_CASTLE; break;
-                case 'q': mask |= POSITION::A8_CASTLE; break;
-                case '-': break;
-                default: return fail("Invalid castling flags");
+                case 'K':
+                    mask |= POSITION::H1_CASTLE;
+                    break;
+                case 'Q':
+                    mask |= POSITION::A1_CASTLE;
+                    break;
+                case 'k':
+                    mask |= POSITION::H8_CASTLE;
+                    break;
+                case 'q':
+                    mask |= POSITION::A8_CASTLE;
+                    break;
+                case '-':
+                    break;
+                default:
+                    return fail("Invalid castling flags");
             }
         }
         pos.setCastleMask(mask);
@@ -110,7 +134,8 @@ FenResult TEXTIO::readFEN(std::string_view fen) const {
             const bool w = pos.whiteMove;
             const bool rankOk = getY(ep) == (w ? 5 : 2);
             const int pawnSq = w ? ep - 8 : ep + 8;
-            if (!rankOk || pos.squares[ep] != P::EMPTY || pos.squares[pawnSq] != (w ? P::BPAWN : P::WPAWN)) ep = -1;
+            if (!rankOk || pos.squares[ep] != P::EMPTY || pos.squares[pawnSq] != (w ? P::BPAWN : P::WPAWN))
+                ep = -1;
         }
         pos.setEpSquare(ep);
     }
@@ -183,8 +208,8 @@ std::string TEXTIO::moveToString(POSITION& pos, const MOVE& move) const {
         const int ownPawn = pos.whiteMove ? P::WPAWN : P::BPAWN;
         r = pieceToChar(p);
         const bool isPawnMove = p == P::WPAWN || p == P::BPAWN;
-        const bool capture =
-            pos.squares[move.to] != P::EMPTY || (p == ownPawn && move.to == pos.epSquare && pos.epSquare >= 0);
+        const bool capture = pos.squares[move.to] != P::EMPTY ||
+                             (p == ownPawn && move.to == pos.epSquare && pos.epSquare >= 0);
         if (isPawnMove) {
             if (p == ownPawn && capture) r += static_cast<char>('a' + getX(move.from));
         } else {
@@ -196,8 +221,10 @@ std::string TEXTIO::moveToString(POSITION& pos, const MOVE& move) const {
                 if (getY(m.from) == getY(move.from)) nr++;
             }
             if (n >= 2) {
-                if (nf < 2) r += static_cast<char>('a' + getX(move.from));
-                else if (nr < 2) r += static_cast<char>('1' + getY(move.from));
+                if (nf < 2)
+                    r += static_cast<char>('a' + getX(move.from));
+                else if (nr < 2)
+                    r += static_cast<char>('1' + getY(move.from));
                 else {
                     r += static_cast<char>('a' + getX(move.from));
                     r += static_cast<char>('1' + getY(move.from));
@@ -223,14 +250,23 @@ std::string TEXTIO::moveToUCIString(const MOVE& move) {
     std::string r = squareToString(move.from) + squareToString(move.to);
     switch (move.promoteTo) {
         case P::WQUEEN:
-        case P::BQUEEN: r += 'q'; break;
+        case P::BQUEEN:
+            r += 'q';
+            break;
         case P::WROOK:
-        case P::BROOK: r += 'r'; break;
+        case P::BROOK:
+            r += 'r';
+            break;
         case P::WBISHOP:
-        case P::BBISHOP: r += 'b'; break;
+        case P::BBISHOP:
+            r += 'b';
+            break;
         case P::WKNIGHT:
-        case P::BKNIGHT: r += 'n'; break;
-        default: break;
+        case P::BKNIGHT:
+            r += 'n';
+            break;
+        default:
+            break;
     }
     return r;
 }
@@ -243,16 +279,29 @@ std::optional<MOVE> TEXTIO::uciStringToMove(std::string_view text) {
     int promoteTo = P::EMPTY;
     if (text.size() == 5) {
         bool white;
-        if (getY(to) == 7) white = true;
-        else if (getY(to) == 0) white = false;
-        else return std::nullopt;
+        if (getY(to) == 7)
+            white = true;
+        else if (getY(to) == 0)
+            white = false;
+        else
+            return std::nullopt;
         switch (text[4]) {
-            case 'q': promoteTo = white ? P::WQUEEN : P::BQUEEN; break;
-            case 'r': promoteTo = white ? P::WROOK : P::BROOK; break;
-            case 'b': promoteTo = white ? P::WBISHOP : P::BBISHOP; break;
-            case 'n': promoteTo = white ? P::WKNIGHT : P::BKNIGHT; break;
-            case ' ': break;
-            default: return std::nullopt;
+            case 'q':
+                promoteTo = white ? P::WQUEEN : P::BQUEEN;
+                break;
+            case 'r':
+                promoteTo = white ? P::WROOK : P::BROOK;
+                break;
+            case 'b':
+                promoteTo = white ? P::WBISHOP : P::BBISHOP;
+                break;
+            case 'n':
+                promoteTo = white ? P::WKNIGHT : P::BKNIGHT;
+                break;
+            case ' ':
+                break;
+            default:
+                return std::nullopt;
         }
     }
     return MOVE(from, to, promoteTo, 0);

@@ -22,7 +22,8 @@ class TEXTIO {
 public:
     static constexpr const char* startPosFEN = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 
-    TEXTIO(const POSITION& templ, const MOVEGEN& moveGen, const LOG& log) : templ(templ), mg(moveGen), log(log) {}
+    TEXTIO(const POSITION& templ, const MOVEGEN& moveGen, const LOG& log)
+        : templ(templ), mg(moveGen), log(log) {}
 
     FenResult readFEN(std::string_view fen) const;
     void fixupEPSquare(POSITION& pos) const;

@@ -110,7 +110,7 @@ constexpr Narrowed bishopNarrowed[] = {
 // clang-format on
 
 class BitboardTest : public ::testing::Test {
-  protected:
+protected:
     static void SetUpTestSuite() {
         bb = std::make_unique<BITBOARD>(log);
         bb->Init1();

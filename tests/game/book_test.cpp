@@ -104,7 +104,8 @@ TEST_F(BookFixture, AnIllegalEntryUnderTheKeyRefusesEveryMove) {
 }
 
 TEST(BookWeight, Table) {
-    const std::pair<int, int> cases[] = {{1, 101}, {2, 169}, {3, 228}, {4, 283}, {5, 335}, {10, 563}, {20, 946}};
+    const std::pair<int, int> cases[] = {{1, 101}, {2, 169},  {3, 228}, {4, 283},
+                                         {5, 335}, {10, 563}, {20, 946}};
     for (auto [count, weight] : cases) EXPECT_EQ(BOOK::getWeight(count), weight) << count;
 }
 

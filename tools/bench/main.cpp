@@ -62,7 +62,8 @@ int main(int argc, char** argv) {
                 pos.makeMove(m, undo);
                 const uint64_t n = perft(reg->MoveGen, pos, static_cast<int>(depth) - 1);
                 pos.unMakeMove(m, undo);
-                std::printf("%s: %llu\n", TEXTIO::moveToUCIString(m).c_str(), static_cast<unsigned long long>(n));
+                std::printf("%s: %llu\n", TEXTIO::moveToUCIString(m).c_str(),
+                            static_cast<unsigned long long>(n));
                 total += n;
             }
             if (depth == 0) total = 1;

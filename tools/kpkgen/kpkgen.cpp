@@ -95,7 +95,7 @@ bool legal(const Squares& s) {
 }
 
 class Solver {
-  public:
+public:
     Solver() : win_(positionCount, 0) {}
 
     Table run() {
@@ -134,7 +134,7 @@ class Solver {
         return t;
     }
 
-  private:
+private:
     bool won(int wKing, int bKing, int wPawn, bool whiteMove) const {
         return win_[positionIndex(wKing, bKing, wPawn, whiteMove)] != 0;
     }

@@ -96,7 +96,7 @@ const Fixed* find(const Fixed (&list)[N], int sq) {
 // The blocker patterns of one square with their attack sets, and a reusable table for
 // testing candidates (an epoch per attempt saves refilling it).
 class Square {
-  public:
+public:
     Square(int sq, bool rook) : mask(rays(sq, rook, true, 0)) {
         int n = std::popcount(mask);
         for (U64 i = 0; i < (U64(1) << n); i++) {
@@ -126,14 +126,14 @@ class Square {
 
     const U64 mask;
 
-  private:
+private:
     std::vector<U64> patterns, attacks, table;
     std::vector<uint32_t> epochOf;
     uint32_t epoch = 0;
 };
 
 class Rng {  // xorshift64*
-  public:
+public:
     explicit Rng(U64 seed) : s(seed) {}
     U64 next() {
         s ^= s >> 12;
@@ -143,7 +143,7 @@ class Rng {  // xorshift64*
     }
     U64 sparse() { return next() & next() & next(); }
 
-  private:
+private:
     U64 s;
 };
 

@@ -1,0 +1,403 @@
+#include "qt_graphic.h"
+
+#include <QtCore/QStringListModel>
+#include <QtGui/QColor>
+#include <QtGui/QFontDatabase>
+#include <QtQml/QJSValue>
+#include <QtQml/QQmlListReference>
+#include <QtQml/QQmlProperty>
+#include <QtQuick/QQuickItem>
+#include <algorithm>
+#include <cmath>
+
+#include "qt_platform.h"
+
+namespace orvane::platform::qt {
+
+namespace {
+
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+
+QVariant readProperty(QQuickItem* item, const char* name) {
+    if (!item) return {};
+    QQmlProperty p(item, QString::fromLatin1(name));
+    return p.isValid() ? p.read() : QVariant();
+}
+
+bool writeProperty(QQuickItem* item, const char* name, const QVariant& value) {
+    if (!item) return false;
+    QQmlProperty p(item, QString::fromLatin1(name));
+    return p.isValid() && p.write(value);
+}
+
+QStringList toStringList(const QVariant& v) {
+    if (v.canConvert<QJSValue>()) return v.value<QJSValue>().toVariant().toStringList();
+    return v.toStringList();
+}
+
+bool hasQmlState(QQuickItem* item, const QString& name) {
+    if (!item || name.isEmpty()) return false;
+    QQmlListReference states(item, "states");
+    for (qsizetype i = 0; states.isValid() && i < states.count(); ++i) {
+        if (QObject* s = states.at(i); s && s->property("name").toString() == name) return true;
+    }
+    return false;
+}
+
+QColor rgbColor(std::uint32_t rgb) { return QColor((rgb >> 16) & 255, (rgb >> 8) & 255, rgb & 255); }
+
+}  // namespace
+
+QtGraphic::QtGraphic(QtPlatform& platform, std::string kind, QQuickItem* item, Role role)
+    : platform_(platform), kind_(std::move(kind)), item_(item), role_(role) {
+    if (!item_) return;
+    bool ok = false;
+    const double px = readProperty(item_, "pivotX").toDouble(&ok);
+    if (ok) pivot_.x = px;
+    const double py = readProperty(item_, "pivotY").toDouble(&ok);
+    if (ok) pivot_.y = py;
+    for (const QString& label : toStringList(readProperty(item_, "stateLabels"))) {
+        stateLabels_.push_back(label.toStdString());
+    }
+    if (!stateLabels_.empty()) stateLabel_ = stateLabels_.front();
+    scale_ = item_->scale();
+    alpha_ = item_->opacity();
+    visible_ = item_->isVisible();
+    enabled_ = item_->isEnabled();
+    if (role_ == Role::Part) {
+        // A part stays where its component put it; its origin is read back from the item.
+        const Point off = pivotOffset();
+        x_ = item_->x() + scale_ * off.x;
+        y_ = item_->y() + scale_ * off.y;
+        if (kind_.empty()) kind_ = readProperty(item_, "kind").toString().toStdString();
+    }
+    item_->setTransformOrigin(QQuickItem::TopLeft);
+}
+
+QtGraphic::~QtGraphic() {
+    for (auto& c : children_) c->parent_ = nullptr;
+    for (auto& [name, p] : parts_) p->parent_ = nullptr;
+    if (role_ == Role::Owned && item_) {
+        // Added children are child items, not owned ones: they live on with their wrappers.
+        for (auto& c : children_) {
+            if (c->item_) c->item_->setParentItem(nullptr);
+        }
+        delete item_.data();
+    }
+}
+
+Point QtGraphic::pivotOffset() const { return {pivot_.x * width(), pivot_.y * height()}; }
+
+double QtGraphic::width() const { return item_ ? item_->width() : 0; }
+double QtGraphic::height() const { return item_ ? item_->height() : 0; }
+
+void QtGraphic::place() {
+    if (!item_ || role_ == Role::Stage) return;
+    const Point off = pivotOffset();
+    Point base{0, 0};
+    if (parent_ && !isPart_) base = parent_->pivotOffset();
+    item_->setPosition(QPointF(base.x + x_ - scale_ * off.x, base.y + y_ - scale_ * off.y));
+}
+
+void QtGraphic::placeChildren() {
+    for (auto& c : children_) c->place();
+}
+
+void QtGraphic::setX(double x) {
+    x_ = x;
+    place();
+}
+void QtGraphic::setY(double y) {
+    y_ = y;
+    place();
+}
+void QtGraphic::setWidth(double w) {
+    if (!item_ || role_ == Role::Stage) return;
+    item_->setWidth(std::max(0.0, w));
+    place();
+    placeChildren();
+}
+void QtGraphic::setHeight(double h) {
+    if (!item_ || role_ == Role::Stage) return;
+    item_->setHeight(std::max(0.0, h));
+    place();
+    placeChildren();
+}
+void QtGraphic::setScale(double s) {
+    scale_ = s;
+    if (!item_ || role_ == Role::Stage) return;
+    item_->setScale(s);
+    place();
+}
+void QtGraphic::setAlpha(double a) {
+    alpha_ = a;
+    if (item_) item_->setOpacity(a);
+}
+void QtGraphic::setVisible(bool v) {
+    visible_ = v;
+    if (item_) item_->setVisible(v);
+}
+void QtGraphic::setEnabled(bool e) {
+    enabled_ = e;
+    if (item_) item_->setEnabled(e);
+}
+
+void QtGraphic::setState(int n) {
+    state_ = std::max(1, n);
+    const auto index = static_cast<std::size_t>(state_ - 1);
+    stateLabel_ = index < stateLabels_.size() ? stateLabels_[index] : std::string();
+    writeProperty(item_, "stateNumber", state_);
+    writeProperty(item_, "stateLabel", qs(stateLabel_));
+    const QString label = qs(stateLabel_);
+    const QString number = QString::number(state_);
+    if (item_) {
+        if (hasQmlState(item_, label)) {
+            item_->setState(label);
+        } else if (hasQmlState(item_, number)) {
+            item_->setState(number);
+        } else if (state_ == 1) {
+            item_->setState(QString());
+        }
+    }
+}
+
+void QtGraphic::setStateLabel(const std::string& label) {
+    const auto it = std::find(stateLabels_.begin(), stateLabels_.end(), label);
+    if (it != stateLabels_.end() && !label.empty()) {
+        setState(static_cast<int>(it - stateLabels_.begin()) + 1);
+        return;
+    }
+    if (!label.empty()) platform_.log("setStateLabel: kind '" + kind_ + "' has no state '" + label + "'");
+    stateLabel_ = label;
+    writeProperty(item_, "stateLabel", qs(label));
+    if (hasQmlState(item_, qs(label))) item_->setState(qs(label));
+}
+
+std::string QtGraphic::text() const {
+    const QVariant v = readProperty(item_, "text");
+    return v.isValid() ? v.toString().toStdString() : text_;
+}
+
+void QtGraphic::setText(const std::string& text) {
+    text_ = text;
+    writeProperty(item_, "text", qs(text));
+}
+
+GraphicPtr QtGraphic::part(const std::string& name) {
+    if (const auto it = parts_.find(name); it != parts_.end()) return it->second;
+    QQuickItem* found = item_ ? item_->findChild<QQuickItem*>(qs(name)) : nullptr;
+    std::shared_ptr<QtGraphic> wrapper;
+    if (found) {
+        wrapper = std::make_shared<QtGraphic>(platform_, "", found, Role::Part);
+        wrapper->parent_ = this;
+        wrapper->isPart_ = true;
+    } else {
+        platform_.log("part: kind '" + kind_ + "' has no part '" + name + "'");
+        wrapper = std::make_shared<QtGraphic>(platform_, "", new QQuickItem, Role::Owned);
+    }
+    wrapper->name_ = name;
+    parts_[name] = wrapper;
+    return wrapper;
+}
+
+GraphicPtr QtGraphic::childAt(int index) const {
+    if (index < 0 || index >= numChildren()) return nullptr;
+    return children_[static_cast<std::size_t>(index)];
+}
+
+int QtGraphic::childIndex(const Graphic& child) const {
+    for (std::size_t i = 0; i < children_.size(); ++i) {
+        if (children_[i].get() == &child) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+bool QtGraphic::isAncestorOf(const QtGraphic& g) const {
+    for (const QtGraphic* p = &g; p; p = p->parent_) {
+        if (p == this) return true;
+    }
+    return false;
+}
+
+void QtGraphic::detach() {
+    QtGraphic* p = parent_;
+    if (!p) return;
+    parent_ = nullptr;
+    const bool wasPart = isPart_;
+    isPart_ = false;
+    if (item_) item_->setParentItem(nullptr);
+    if (wasPart) return;  // the holder keeps the wrapper, so part(name) still finds it
+    auto& list = p->children_;
+    const auto it = std::find_if(list.begin(), list.end(), [this](const auto& c) { return c.get() == this; });
+    if (it != list.end()) list.erase(it);  // may release the last owner: touch nothing after
+}
+
+void QtGraphic::addChild(const GraphicPtr& child) { addChildAt(child, numChildren()); }
+
+void QtGraphic::addChildAt(const GraphicPtr& child, int index) {
+    const auto g = std::dynamic_pointer_cast<QtGraphic>(child);
+    if (!g) return;
+    if (g->role_ == Role::Stage || g->isAncestorOf(*this)) {
+        platform_.log("addChild: a graphic cannot go inside itself or be added to another");
+        return;
+    }
+    g->detach();
+    index = std::clamp(index, 0, numChildren());
+    children_.insert(children_.begin() + index, g);
+    g->parent_ = this;
+    if (g->item_ && item_) g->item_->setParentItem(item_);
+    g->place();
+    restack();
+}
+
+void QtGraphic::removeChild(Graphic& child) {
+    if (child.parent() != this) return;
+    const auto keep = std::dynamic_pointer_cast<QtGraphic>(child.shared_from_this());
+    if (keep) keep->detach();
+}
+
+void QtGraphic::setChildIndex(Graphic& child, int index) {
+    const int from = childIndex(child);
+    if (from < 0) return;
+    const auto g = children_[static_cast<std::size_t>(from)];
+    children_.erase(children_.begin() + from);
+    index = std::clamp(index, 0, numChildren());
+    children_.insert(children_.begin() + index, g);
+    restack();
+}
+
+void QtGraphic::restack() {
+    if (!item_) return;
+    // The component's own items stay below the added children, which follow in list order.
+    QQuickItem* previous = nullptr;
+    for (QQuickItem* c : item_->childItems()) {
+        const bool added =
+            std::any_of(children_.begin(), children_.end(), [c](const auto& g) { return g->item_ == c; });
+        if (!added) previous = c;
+    }
+    for (auto& g : children_) {
+        if (!g->item_) continue;
+        if (previous) g->item_->stackAfter(previous);
+        previous = g->item_;
+    }
+}
+
+Rect QtGraphic::bounds() const {
+    // In this graphic's coordinates first: its box, then what it holds.
+    const Point off = pivotOffset();
+    QRectF r(-off.x, -off.y, width(), height());
+    if (r.width() <= 0 && r.height() <= 0) r = QRectF();
+    const auto add = [&r](const QtGraphic& g) {
+        if (!g.visible_) return;
+        const Rect b = g.bounds();
+        const QRectF q(b.x, b.y, b.width, b.height);
+        if (q.width() <= 0 && q.height() <= 0) return;
+        r = r.isNull() ? q : r.united(q);
+    };
+    for (const auto& [name, p] : parts_) {
+        if (p->parent_ == this && p->isPart_) add(*p);
+    }
+    for (const auto& c : children_) add(*c);
+    Point o{x_, y_};
+    if (isPart_ && parent_) {
+        const Point holder = parent_->pivotOffset();
+        o = {x_ - holder.x, y_ - holder.y};
+    }
+    if (role_ == Role::Stage) o = {0, 0};
+    const double s = role_ == Role::Stage ? 1 : scale_;
+    const double ax = o.x + s * r.left(), bx = o.x + s * r.right();
+    const double ay = o.y + s * r.top(), by = o.y + s * r.bottom();
+    return {std::min(ax, bx), std::min(ay, by), std::abs(bx - ax), std::abs(by - ay)};
+}
+
+Point QtGraphic::localToGlobal(Point local) const {
+    if (!item_) return local;
+    const Point off = pivotOffset();
+    const QPointF p = item_->mapToScene(QPointF(local.x + off.x, local.y + off.y));
+    return {p.x(), p.y()};
+}
+
+Point QtGraphic::globalToLocal(Point global) const {
+    if (!item_) return global;
+    const Point off = pivotOffset();
+    const QPointF p = item_->mapFromScene(QPointF(global.x, global.y));
+    return {p.x() - off.x, p.y() - off.y};
+}
+
+QtGraphic* QtGraphic::topmostAt(Point scenePoint, bool needEnabled) {
+    if (!item_ || !visible_ || !item_->isVisible() || (needEnabled && !enabled_) || scale_ == 0)
+        return nullptr;
+    for (auto it = children_.rbegin(); it != children_.rend(); ++it) {
+        if (QtGraphic* hit = (*it)->topmostAt(scenePoint, needEnabled)) return hit;
+    }
+    for (auto& [name, p] : parts_) {
+        if (p->parent_ != this || !p->isPart_) continue;
+        if (QtGraphic* hit = p->topmostAt(scenePoint, needEnabled)) return hit;
+    }
+    const QPointF local = item_->mapFromScene(QPointF(scenePoint.x, scenePoint.y));
+    const double w = width(), h = height();
+    if (w > 0 && h > 0 && local.x() >= 0 && local.x() < w && local.y() >= 0 && local.y() < h) return this;
+    return nullptr;
+}
+
+// The list control ---------------------------------------------------------------------------
+
+void QtGraphic::makeList() {
+    if (!item_) return;
+    rows_ = new QStringListModel(item_);
+    item_->setProperty("model", QVariant::fromValue<QObject*>(rows_.data()));
+}
+
+void QtGraphic::setColor(std::uint32_t rgb) { writeProperty(item_, "color", rgbColor(rgb)); }
+
+double QtGraphic::rowHeight() const { return readProperty(item_, "rowHeight").toDouble(); }
+void QtGraphic::setRowHeight(double h) {
+    if (h > 0) writeProperty(item_, "rowHeight", h);
+}
+double QtGraphic::textSize() const { return readProperty(item_, "textSize").toDouble(); }
+void QtGraphic::setTextSize(double size) {
+    if (size > 0) writeProperty(item_, "textSize", size);
+}
+
+void QtGraphic::setFont(const std::string& family) {
+    QString name = qs(family);
+    const QString file = platform_.resolveFile(family);
+    if (!file.isEmpty()) {
+        const int id = QFontDatabase::addApplicationFont(file);
+        const QStringList families = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
+        if (families.isEmpty()) {
+            platform_.log("setFont: cannot load the font file '" + family + "'");
+            return;
+        }
+        name = families.front();
+    }
+    writeProperty(item_, "fontFamily", name);
+}
+
+void QtGraphic::setTextColor(std::uint32_t rgb) { writeProperty(item_, "textColor", rgbColor(rgb)); }
+
+void QtGraphic::removeAll() {
+    if (rows_) rows_->setStringList({});
+}
+
+void QtGraphic::addRow(const std::string& text) {
+    if (!rows_) return;
+    const int n = rows_->rowCount();
+    rows_->insertRows(n, 1);
+    rows_->setData(rows_->index(n), qs(text));
+}
+
+int QtGraphic::rowCount() const { return rows_ ? rows_->rowCount() : 0; }
+
+std::string QtGraphic::row(int index) const {
+    if (!rows_ || index < 0 || index >= rows_->rowCount()) return "";
+    return rows_->data(rows_->index(index)).toString().toStdString();
+}
+
+void QtGraphic::scrollToRow(int index) {
+    if (!item_ || rowCount() == 0) return;
+    index = std::clamp(index, 0, rowCount() - 1);
+    QMetaObject::invokeMethod(item_.data(), "scrollTo", Q_ARG(QVariant, QVariant(index)));
+}
+
+}  // namespace orvane::platform::qt

@@ -1,0 +1,166 @@
+// The platform on Qt 6 Quick: a window whose content is the stage, graphics as QQuickItems made
+// from QML components by kind, Qt timers and animations, Qt Multimedia sound and links through
+// QDesktopServices. A QGuiApplication must exist before the platform is made, and the event loop
+// must run for anything to happen. platform/qt/README.md gives the QML side's conventions.
+#pragma once
+
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QPointer>
+#include <QtCore/QString>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform.h"
+
+class QObject;
+class QQmlComponent;
+class QQmlEngine;
+class QQuickItem;
+class QQuickWindow;
+class QTimer;
+class QVariantAnimation;
+
+namespace orvane::platform::qt {
+
+class QtGraphic;
+
+class QtPlatform : public Platform {
+public:
+    // Makes the stage window (not shown yet). On the offscreen platform the scene is drawn by
+    // Qt Quick's software renderer, so grabbing the window works without a GPU.
+    explicit QtPlatform(Size windowSize = {1280, 720});
+    ~QtPlatform() override;
+    QtPlatform(const QtPlatform&) = delete;
+    QtPlatform& operator=(const QtPlatform&) = delete;
+
+    QQuickWindow& window();
+    QQmlEngine& engine();
+
+    // Where kinds are found: each source is a folder on disk, or a resource prefix (":/kinds"
+    // or "qrc:/kinds"), holding KIND.qml files; sources are searched in the order added.
+    void addKindFolder(const std::string& folderOrPrefix);
+    // A folder of QML modules that the kind files may import.
+    void addImportPath(const std::string& path);
+    // Where relative sound paths are looked up (default: the executable's folder, then the
+    // resource root ":/").
+    void setFilesRoot(const std::string& folder);
+
+    // The pointer, in stage coordinates, as the window's mouse and touch events feed it.
+    void touchDown(Point stagePoint);
+    void touchMove(Point stagePoint);
+    void touchUp(Point stagePoint);
+
+    // Platform -----------------------------------------------------------------------------
+    Graphic& stage() override;
+    GraphicPtr createGraphic(const std::string& kind) override;
+    GraphicPtr createContainer() override;
+    GraphicPtr createRect(double w, double h, std::uint32_t rgb) override;
+    std::shared_ptr<ListControl> createList() override;
+
+    double nowMs() const override;
+    double random() override;
+
+    TimerId startTimer(int periodMs, std::function<void()> tick) override;
+    void stopTimer(TimerId id) override;
+    void delayedCall(double seconds, const std::string& target, std::function<void()> fn) override;
+    void killDelayedCallsTo(const std::string& target) override;
+
+    void tween(Graphic& graphic, double seconds, const TweenTo& to, Ease ease,
+               std::function<void()> onComplete = {}, bool yoyoOnce = false) override;
+    void killTweensOf(Graphic& graphic) override;
+
+    void startDrag(Graphic& graphic, double minX, double maxX, std::function<void()> onFrame,
+                   std::function<void()> onRelease) override;
+    void stopDrag() override;
+
+    std::shared_ptr<Sound> loadSound(const std::string& path) override;
+    void openUrl(const std::string& url) override;
+    void openMail(const std::string& to, const std::string& subject, const std::string& body) override;
+
+    std::string osText() const override;
+    std::string manufacturer() const override;
+    Size fullScreenSize() const override;
+    Size stageSize() const override;
+    Orientation orientation() const override { return orientation_; }
+    void onResize(std::function<void()> handler) override { resizeHandler_ = std::move(handler); }
+    void onOrientationChange(std::function<void(Orientation)> handler) override {
+        orientationHandler_ = std::move(handler);
+    }
+    void requestOrientation(Orientation o) override;
+    void keepAwake(bool on) override;
+
+    std::unique_ptr<AdvertisingSdk> createAdvertisingSdk() override;
+
+private:
+    friend class QtGraphic;
+    class EventFilter;
+
+    struct TweenProp {
+        int which;  // 0 x, 1 y, 2 scale, 3 alpha
+        double from;
+        double to;
+    };
+    struct TweenEntry {
+        std::shared_ptr<QtGraphic> graphic;
+        Ease ease;
+        bool yoyo;
+        std::vector<TweenProp> props;
+        std::function<void()> onComplete;
+        QPointer<QVariantAnimation> animation;
+    };
+    struct CallEntry {
+        std::string target;
+        QPointer<QTimer> timer;
+    };
+    struct DragState {
+        bool active = false;
+        std::weak_ptr<QtGraphic> graphic;
+        double minX = 0;
+        double maxX = 0;
+        double offset = 0;
+        std::function<void()> onFrame;
+        std::function<void()> onRelease;
+    };
+
+    QQuickItem* makeItem(const std::string& kind);
+    QQmlComponent* componentFor(const std::string& kind);
+    QString resolveFile(const std::string& path) const;
+    void applyTween(TweenEntry& t, double phase);
+    void finishTween(std::uint64_t id);
+    void moveDrag(Point stagePoint);
+    void windowResized();
+
+    QElapsedTimer clock_;
+    std::unique_ptr<QQmlEngine> engine_;
+    std::unique_ptr<QQuickWindow> window_;
+    std::unique_ptr<QObject> context_;  // parent of timers and animations; receives their signals
+    std::unique_ptr<EventFilter> filter_;
+    std::shared_ptr<QtGraphic> stage_;
+    std::vector<QString> kindSources_;
+    std::map<std::string, std::unique_ptr<QQmlComponent>> components_;
+    QString filesRoot_;
+
+    std::uint64_t nextId_ = 1;
+    std::map<TimerId, QPointer<QTimer>> timers_;
+    std::map<std::uint64_t, CallEntry> calls_;
+    std::map<std::uint64_t, TweenEntry> tweens_;
+
+    DragState drag_;
+    QPointer<QTimer> dragFrames_;
+    bool pressed_ = false;
+    Point pointer_;
+    std::vector<std::weak_ptr<Graphic>> pressChain_;
+
+    Orientation orientation_ = Orientation::RotatedRight;
+    std::optional<Orientation> requested_;  // the turn asked for, until the window has turned
+    Size reportedSize_;
+    bool resizePending_ = false;
+    bool keepAwakeLogged_ = false;
+    std::function<void()> resizeHandler_;
+    std::function<void(Orientation)> orientationHandler_;
+};
+
+}  // namespace orvane::platform::qt

@@ -1,20 +1,167 @@
+// The evaluation core: the order of the terms, the castling table, and the piece-square,
+// trade and castling terms. The pawn term is in eval_pawns.cpp, the rook,
+// bishop, threat and king-safety terms in eval_pieces.cpp, the endgame rules in
+// eval_endgame.cpp.
 #include "evaluate.h"
+
+#include <algorithm>
+#include <bit>
+#include <cassert>
 
 namespace orvane {
 
-// Placeholder until the full evaluation lands: material only.
-EVALUATE::EVALUATE(const BITBOARD& bb) : bb(bb) {}
-void EVALUATE::initAll() {}
-void EVALUATE::ClearHash() {}
-int EVALUATE::evalPos(const POSITION& pos) {
-    const int s = pos.wMtrl - pos.bMtrl;
-    return pos.whiteMove ? s : -s;
+using P = PIECE;
+
+const KPK EVALUATE::kpkTable{};
+
+EVALUATE::EVALUATE(const BITBOARD& bb, const KPK& kpk) : bb(bb), kpk(kpk) {}
+
+void EVALUATE::initAll() { GenCastleFactor(256); }
+
+void EVALUATE::ClearHash() {
+    pawnHash.clear();
+    kingSafetyHash.clear();
 }
-int EVALUATE::interpolate(int x, int x1, int y1, int x2, int y2) {
-    if (x > x2) return y2;
-    if (x < x1) return y1;
-    return static_cast<int>(
-        (static_cast<long long>(x - x1) * (y2 - y1) + static_cast<long long>(y1) * (x2 - x1)) / (x2 - x1));
+
+// Pattern bits: 0 and 7 are the castling rights on the a- and h-side, 1..3 and 5..6 the
+// occupied squares b..d and f..g of the back rank. The factor is 1024 divided by the
+// number of moves the quicker castling still needs (two, plus one per piece in the way);
+// without a right it is 10, which rounds every bonus the castling term can give to 0.
+void EVALUATE::GenCastleFactor(int n) {
+    for (int m = 0; m < n && m < 256; m++) {
+        const int hk = (m & 0x80) ? 2 + std::popcount(static_cast<unsigned>(m & 0x60)) : 100;
+        const int ha = (m & 0x01) ? 2 + std::popcount(static_cast<unsigned>(m & 0x0E)) : 100;
+        castleFactor[m] = 1024 / std::min(ha, hk);
+    }
+}
+
+int EVALUATE::evalPos(const POSITION& pos) { return evalAll<false>(pos, nullptr); }
+
+EvalBreakdown EVALUATE::evalBreakdown(const POSITION& pos) {
+    EvalBreakdown terms;
+    terms.score = evalAll<true>(pos, &terms);
+    return terms;
+}
+
+// The terms in their binding order: the rook and bishop terms add to the attack sets and
+// king-zone counters that the queens started, the threat and king-safety terms read them.
+template <bool withTerms>
+int EVALUATE::evalAll(const POSITION& pos, EvalBreakdown* terms) {
+    assert(pos.wKingSq >= 0 && pos.bKingSq >= 0);  // exactly one king each, as FEN reading ensures
+    int score = pos.wMtrl - pos.bMtrl;
+    if constexpr (withTerms) terms->material = score;
+
+    wKingAttacks = bKingAttacks = 0;
+    const U64 wk = bb.kingAttacks[pos.wKingSq];
+    const U64 bk = bb.kingAttacks[pos.bKingSq];
+    wKingZone = wk | (wk << 8);
+    bKingZone = bk | (bk >> 8);
+    wAttacksBB = bAttacksBB = 0;
+
+    auto add = [&](int value, int EvalBreakdown::*field) {
+        score += value;
+        if constexpr (withTerms) terms->*field = value;
+    };
+    add(pieceSquareEval(pos), &EvalBreakdown::pieceSquare);
+    add(pawnBonus(pos), &EvalBreakdown::pawn);
+    add(tradeBonus(pos), &EvalBreakdown::trade);
+    add(castleBonus(pos), &EvalBreakdown::castle);
+    add(rookBonus(pos), &EvalBreakdown::rook);
+    add(bishopEval(pos, score), &EvalBreakdown::bishop);
+    add(threatBonus(pos), &EvalBreakdown::threat);
+    add(kingSafety(pos), &EvalBreakdown::kingSafety);
+
+    const int beforeEndGame = score;
+    score = endGameEval(pos, score);
+    if constexpr (withTerms) terms->endGame = score - beforeEndGame;
+
+    return pos.whiteMove ? score : -score;
+}
+
+// Kings and pawns blend their middle-game and endgame tables by the opponent's pieces
+// (600 to 3200), knights by the opponent's whole material (1200 to 3800). Queens add
+// their mobility and their hits on the enemy king zone; a rook's table bonus fades with
+// the opponent's pawns.
+int EVALUATE::pieceSquareEval(const POSITION& pos) {
+    const int* ps1 = pos.psScore1;
+    const int* ps2 = pos.psScore2;
+    const int wMtrl = pos.wMtrl, bMtrl = pos.bMtrl;
+    const int wNonPawn = wMtrl - pos.wMtrlPawns, bNonPawn = bMtrl - pos.bMtrlPawns;
+    int score = 0;
+
+    score += interpolate(bNonPawn, 600, ps2[P::WKING], 3200, ps1[P::WKING]);
+    score -= interpolate(wNonPawn, 600, ps2[P::BKING], 3200, ps1[P::BKING]);
+
+    if (ps1[P::WPAWN] != 0 || ps2[P::WPAWN] != 0)
+        score += interpolate(bNonPawn, 600, ps2[P::WPAWN], 3200, ps1[P::WPAWN]);
+    if (ps1[P::BPAWN] != 0 || ps2[P::BPAWN] != 0)
+        score -= interpolate(wNonPawn, 600, ps2[P::BPAWN], 3200, ps1[P::BPAWN]);
+
+    if (ps1[P::WKNIGHT] != 0 || ps2[P::WKNIGHT] != 0)
+        score += interpolate(bMtrl, 1200, ps2[P::WKNIGHT], 3800, ps1[P::WKNIGHT]);
+    if (ps1[P::BKNIGHT] != 0 || ps2[P::BKNIGHT] != 0)
+        score -= interpolate(wMtrl, 1200, ps2[P::BKNIGHT], 3800, ps1[P::BKNIGHT]);
+
+    score += ps1[P::WBISHOP] - ps1[P::BBISHOP];
+
+    const U64 occ = pos.occupied();
+    score += ps1[P::WQUEEN];
+    for (U64 m = pos.pieceTypeBB[P::WQUEEN]; m != 0; m &= m - 1) {
+        const int sq = std::countr_zero(m);
+        const U64 atk = bb.rookAttacks(sq, occ) | bb.bishopAttacks(sq, occ);
+        wAttacksBB |= atk;
+        score += queenMobScore[std::popcount(atk & ~pos.whiteBB)];
+        bKingAttacks += 2 * std::popcount(atk & bKingZone);
+    }
+    score -= ps1[P::BQUEEN];
+    for (U64 m = pos.pieceTypeBB[P::BQUEEN]; m != 0; m &= m - 1) {
+        const int sq = std::countr_zero(m);
+        const U64 atk = bb.rookAttacks(sq, occ) | bb.bishopAttacks(sq, occ);
+        bAttacksBB |= atk;
+        score -= queenMobScore[std::popcount(atk & ~pos.blackBB)];
+        wKingAttacks += 2 * std::popcount(atk & wKingZone);
+    }
+
+    if (ps1[P::WROOK] != 0) score += ps1[P::WROOK] * std::min(pos.bMtrlPawns / 100, 6) / 6;
+    if (ps1[P::BROOK] != 0) score -= ps1[P::BROOK] * std::min(pos.wMtrlPawns / 100, 6) / 6;
+    return score;
+}
+
+// The side ahead in material loses up to 30 % of its lead when it has few pawns left, and
+// gains up to 30 % as the other side's material goes down: trade pieces, keep pawns.
+int EVALUATE::tradeBonus(const POSITION& pos) {
+    const int wM = pos.wMtrl, bM = pos.bMtrl;
+    const int d = wM - bM;
+    const int pawnsAhead = d > 0 ? pos.wMtrlPawns : pos.bMtrlPawns;
+    const int mtrlBehind = d > 0 ? bM : wM;
+    return interpolate(pawnsAhead, 0, -30 * d / 100, 600, 0) +
+           interpolate(mtrlBehind, 0, 30 * d / 100, 4000, 0);
+}
+
+// A share of what castling short would gain (king and rook table values), by how soon a
+// side can still castle. Each side's gain is weighed by the opponent's pieces, as the king
+// tables are: a king that faces few pieces has little to win by castling.
+int EVALUATE::castleBonus(const POSITION& pos) const {
+    if (pos.castleMask == 0) return 0;
+    constexpr int kingGainEnd = -16, kingGainMid = 24, rookGain = 5;
+    const int wNonPawn = pos.wMtrl - pos.wMtrlPawns, bNonPawn = pos.bMtrl - pos.bMtrlPawns;
+    const int vW = interpolate(bNonPawn, 600, kingGainEnd, 3200, kingGainMid) + rookGain;
+    const int vB = interpolate(wNonPawn, 600, kingGainEnd, 3200, kingGainMid) + rookGain;
+
+    const U64 occ = pos.occupied();
+    constexpr int pathBits = 0x6E;  // b, c, d, f, g
+    int score = 0;
+    if (vW > 0) {
+        const int pattern =
+            static_cast<int>(occ & pathBits) | (pos.a1Castle() ? 0x01 : 0) | (pos.h1Castle() ? 0x80 : 0);
+        score += (vW * castleFactor[pattern]) >> 10;
+    }
+    if (vB > 0) {
+        const int pattern = static_cast<int>((occ >> 56) & pathBits) | (pos.a8Castle() ? 0x01 : 0) |
+                            (pos.h8Castle() ? 0x80 : 0);
+        score -= (vB * castleFactor[pattern]) >> 10;
+    }
+    return score;
 }
 
 }  // namespace orvane

@@ -1,24 +1,125 @@
 // Static evaluation in centipawns for the side to move.
+//
+// evalPos adds a fixed sequence of terms, each from White's point of view, and turns the
+// sign for Black at the end. The terms share a small work state (king zones, attack sets,
+// king-zone attack counters) that is rebuilt at the start of every call, so evalPos is
+// not reentrant. Two caches keyed by parts of the position survive between calls: the
+// pawn-structure table and the pawn-shelter table. Their slots come into being when first
+// addressed and are released by ClearHash; once a slot exists, a call allocates nothing.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "bitboard.h"
+#include "kpk.h"
 #include "position.h"
+#include "sparse_table.h"
 
 namespace orvane {
 
+// One cached pawn structure. A fresh slot is all zero, which is also the correct entry for
+// the board without pawns (pawn key 0).
+struct PawnHashData {
+    uint32_t key = 0;      // full pawn key of the structure stored here
+    int score = 0;         // doubled, adjacent-file, isolated and backward terms, White minus Black
+    int passedBonusW = 0;  // White's passed-pawn rank and protection bonuses
+    int passedBonusB = 0;
+    U64 passedPawnsW = 0;
+    U64 passedPawnsB = 0;
+};
+
+// One cached pawn-shelter value, keyed by the pawn key XOR the king key.
+struct KingSafetyHashData {
+    uint32_t key = 0;
+    int score = 0;  // White minus Black
+};
+
+// The terms of one evaluation from White's point of view; their sum, with the sign of the
+// side to move, is evalPos. endGame is the change made by the endgame rules (which may
+// scale or replace everything before them).
+struct EvalBreakdown {
+    int material = 0;
+    int pieceSquare = 0;
+    int pawn = 0;
+    int trade = 0;
+    int castle = 0;
+    int rook = 0;
+    int bishop = 0;
+    int threat = 0;
+    int kingSafety = 0;
+    int endGame = 0;
+    int score = 0;  // the result of evalPos: for the side to move
+};
+
 class EVALUATE {
 public:
-    explicit EVALUATE(const BITBOARD& bb);
+    EVALUATE(const BITBOARD& bb, const KPK& kpk);
+    explicit EVALUATE(const BITBOARD& bb) : EVALUATE(bb, kpkTable) {}
 
     void initAll();    // piece-square tables are compile-time constants; builds castleFactor
     void ClearHash();  // empties the pawn and king-safety caches
     int evalPos(const POSITION& pos);
-    static int interpolate(int x, int x1, int y1, int x2, int y2);
+    EvalBreakdown evalBreakdown(const POSITION& pos);
+    // Linear in x between (x1, y1) and (x2, y2), constant outside. The quotient keeps its
+    // fraction until y1 has been added: the single truncation toward zero comes last.
+    static int interpolate(int x, int x1, int y1, int x2, int y2) {
+        if (x > x2) return y2;
+        if (x < x1) return y1;
+        const long long span = x2 - x1;
+        return static_cast<int>((static_cast<long long>(x - x1) * (y2 - y1) + y1 * span) / span);
+    }
+
+    // Pieces of the evaluation that do not depend on the per-call work state.
+    int endGameEval(const POSITION& pos, int score) const;
+    static int evalKQKP(int wKing, int wQueen, int bKing, int bPawn);
+    int kpkEval(int wKing, int bKing, int wPawn, bool whiteMove) const;
+    void computePawnHashData(const POSITION& pos, PawnHashData& entry) const;
+    int getCastleFactor(int pattern) const { return castleFactor[pattern & 255]; }
+
+    // Memory held by the two caches (for tests and statistics).
+    size_t pawnHashPages() const { return pawnHash.pagesInUse(); }
+    size_t kingSafetyHashPages() const { return kingSafetyHash.pagesInUse(); }
+    size_t hashBytesInUse() const { return pawnHash.bytesInUse() + kingSafetyHash.bytesInUse(); }
+
+    static constexpr std::array<int, 28> queenMobScore = {
+        -5, -4, -3, -2, -1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 9, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10};
+    static constexpr std::array<int, 15> rookMobScore = {-10, -7, -4, -1, 2,  5,  7, 9,
+                                                         11,  12, 13, 14, 14, 14, 14};
+    static constexpr std::array<int, 14> bishMobScore = {-15, -10, -6, -2, 2,  6,  10,
+                                                         13,  16,  18, 20, 22, 23, 24};
+    static constexpr std::array<int, 8> ppBonus = {-1, 24, 26, 30, 36, 47, 64, -1};
 
 private:
+    template <bool withTerms>
+    int evalAll(const POSITION& pos, EvalBreakdown* terms);
+
+    void GenCastleFactor(int n);
+    int pieceSquareEval(const POSITION& pos);
+    int pawnBonus(const POSITION& pos);
+    static int tradeBonus(const POSITION& pos);
+    int castleBonus(const POSITION& pos) const;
+    int rookBonus(const POSITION& pos);
+    int bishopEval(const POSITION& pos, int scoreSoFar);
+    int threatBonus(const POSITION& pos);
+    int kingSafety(const POSITION& pos);
+    int kingSafetyKPPart(const POSITION& pos);
+
+    static const KPK kpkTable;
+
     const BITBOARD& bb;
+    const KPK& kpk;
+    std::array<int, 256> castleFactor{};
+
+    // Pages of 256 slots: keys spread evenly, so a search touches about one page per
+    // distinct structure, and small pages keep the memory near what is actually used.
+    SparseTable<PawnHashData, 24, 8> pawnHash;
+    SparseTable<KingSafetyHashData, 24, 8> kingSafetyHash;
+
+    // Work state of one evaluation.
+    U64 wKingZone = 0, bKingZone = 0;
+    int wKingAttacks = 0, bKingAttacks = 0;
+    U64 wAttacksBB = 0, bAttacksBB = 0;
 };
 
 }  // namespace orvane

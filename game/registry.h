@@ -29,11 +29,12 @@ public:
     Random random;
 
     INT64 LL{log};
+    KPK Kpk;
     PIECE Piece;
     HASH Hash;
     POSITION Position{Hash};
     BITBOARD BitBoard{log};
-    EVALUATE Evaluate{BitBoard};
+    EVALUATE Evaluate{BitBoard, Kpk};
     MOVEGEN MoveGen{BitBoard};
     TEXTIO TextIO{Position, MoveGen, log};
 

@@ -9,12 +9,15 @@
 #include "evaluate.h"
 #include "hash.h"
 #include "int64.h"
+#include "killer_history.h"
 #include "log.h"
 #include "movegen.h"
 #include "piece.h"
 #include "position.h"
+#include "search.h"
 #include "services.h"
 #include "textio.h"
+#include "tt.h"
 
 namespace orvane {
 
@@ -37,6 +40,10 @@ public:
     EVALUATE Evaluate{BitBoard, Kpk};
     MOVEGEN MoveGen{BitBoard};
     TEXTIO TextIO{Position, MoveGen, log};
+    KILLERTABLE KillerTable;
+    HISTORY History;
+    TRANSP_TABLE TranspositionTable{MoveGen, TextIO, log};  // a template: players search with clones
+    std::unique_ptr<SEARCH> Search;  // made in stage 2; for the draw tests, never searches
 
     // The staged start-up; each stage is cheap enough for one timer tick.
     void stage1() {
@@ -47,6 +54,9 @@ public:
     void stage2() {
         BitBoard.Init2();
         Evaluate.initAll();
+        KillerTable.Init1();
+        History.creaHistory();
+        Search = std::make_unique<SEARCH>(MoveGen, Evaluate, TextIO, KillerTable, History, log, clock);
     }
     bool stage1Done() const { return BitBoard.InitWas1; }
     bool stage2Done() const { return BitBoard.InitWas2; }

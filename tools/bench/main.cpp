@@ -36,6 +36,10 @@ std::string joinArgs(int argc, char** argv, int from) {
 int main(int argc, char** argv) {
     if (argc < 2) return usage();
     const std::string cmd = argv[1];
+    if (cmd == "search") {
+        int searchCommand(int, char**);
+        return searchCommand(argc, argv);
+    }
     if (cmd == "eval" || cmd == "evalspeed") {
         int evalCmd(int, char**);
         return evalCmd(argc, argv);

@@ -1,0 +1,210 @@
+// Search set-up, iterative deepening at the root and the diagnostic lines.
+#include "search.h"
+
+#include <algorithm>
+#include <string>
+
+namespace orvane {
+
+SEARCH::SEARCH(MOVEGEN& moveGen, EVALUATE& evaluate, const TEXTIO& textIO, const KILLERTABLE& killers,
+               const HISTORY& history, const LOG& log, Clock clock)
+    : pos(textIO.readFEN(TEXTIO::startPosFEN).pos.value()),
+      kt(killers.clone()),
+      ht(history.clone()),
+      mg(moveGen),
+      ev(evaluate),
+      textIO(textIO),
+      bb(moveGen.bitboards()),
+      log(log),
+      clock(std::move(clock)) {
+    ownHashList.assign(MAX_PLY + 2, 0);
+    posHashList = &ownHashList;
+}
+
+void SEARCH::Search(const POSITION& p, std::vector<uint32_t>& list, int listSize, TRANSP_TABLE& table) {
+    pos = p;
+    // Room for one key per ply of the longest line behind the game's keys.
+    if (list.size() < static_cast<size_t>(listSize) + MAX_PLY + 2)
+        list.resize(static_cast<size_t>(listSize) + MAX_PLY + 2);
+    posHashList = &list;
+    posHashListSize = posHashFirstNew = listSize;
+    tt = &table;
+    nodes = qNodes = totalNodes = 0;
+    for (SearchTreeInfo& s : searchTreeInfo) s = SearchTreeInfo{};
+    std::fill(std::begin(captures), std::end(captures), 0);
+    StopSearch = false;
+}
+
+MOVE SEARCH::iterativeDeepening(MoveList& moves, int maxDepth, int maxNodesLimit, bool verboseOutput) {
+    // Steps 1 to 4.
+    tStart = tLastStats = rtime();
+    totalNodes = 0;
+    if (moves.size == 0) return MOVE();  // nothing to choose from: no move
+    std::vector<MoveInfo> root;
+    root.reserve(static_cast<size_t>(moves.size));
+    for (int i = 0; i < moves.size; i++) root.push_back(MoveInfo{&moves.m[i], 0});
+    maxNodes = maxNodesLimit;
+    nodesToGo = 0;
+    verbose = verboseOutput;
+    int prevScore = 0;
+    MOVE* bestMove = root[0].move;
+    for (SearchTreeInfo& s : searchTreeInfo) s.allowNullMove = true;
+    SearchTreeInfo& rootInfo = searchTreeInfo[0];
+    UNDOINFO& ui = rootInfo.undoInfo;
+
+    // Searches m from the root with the key appended; returns the score from the root's side.
+    auto searchRootMove = [&](MOVE& m, int alpha, int beta, int depthUnits, bool checks) {
+        (*posHashList)[posHashListSize++] = pos.zobristHash();
+        pos.makeMove(m, ui);
+        const int score = -negaScout(-beta, -alpha, 1, depthUnits, -1, checks);
+        posHashListSize--;
+        pos.unMakeMove(m, ui);
+        return score;
+    };
+
+    // Step 5.
+    for (int depth = 1; !StopSearch; depth++) {
+        nodes = qNodes = 0;
+        log.line("Depth:" + std::to_string(depth));
+        int alpha = depth > 1 ? std::max(prevScore - 20, -MATE0) : -MATE0;
+        int bestScore = -MATE0;
+        bool needMoreTime = false;
+        for (int i = 0; i < static_cast<int>(root.size()); i++) {
+            // Root move step 1 to 7.
+            MOVE& m = *root[i].move;
+            searchNeedMoreTime = i > 0;
+            nodes = qNodes = 0;
+            (*posHashList)[posHashListSize++] = pos.zobristHash();
+            const bool checks = mg.givesCheck(pos, m);
+            int beta = depth == 1 ? MATE0 : i == 0 ? std::min(prevScore + 20, MATE0) : alpha + 1;
+            const int reduce = depth >= 3 && i >= 3 && pos.getPiece(m.to) == PIECE::EMPTY &&
+                                       m.promoteTo == PIECE::EMPTY && !checks && !passedPawnPush(pos, m)
+                                   ? 1
+                                   : 0;
+            pos.makeMove(m, ui);
+            rootInfo.currentMove = m;
+            rootInfo.lmr = plyScale * reduce;
+            int score = -negaScout(-beta, -alpha, 1, (depth - reduce - 1) * plyScale, -1, checks);
+            if (reduce == 1 && score > alpha) {
+                rootInfo.lmr = 0;
+                score = -negaScout(-beta, -alpha, 1, (depth - 1) * plyScale, -1, checks);
+            }
+            int moveNodes = nodes + qNodes;
+            posHashListSize--;
+            pos.unMakeMove(m, ui);
+            const int type = score <= alpha  ? TTEntry::T_LE
+                             : score >= beta ? TTEntry::T_GE
+                                             : TTEntry::T_EXACT;
+            m.score = score;
+            tt->insert(pos.historyHash(), m, type, 0, depth, UNKNOWN_SCORE);
+
+            if (score >= beta) {
+                // Step 8. Fail high: widen the window above.
+                int d = 40;
+                while (score >= beta && !StopSearch) {
+                    beta = std::min(score + d, MATE0);
+                    d = 64000;
+                    if (i != 0) needMoreTime = true;
+                    bestMove = &m;
+                    if (verbose) notifyPV(depth, score, false, true, m);
+                    nodes = qNodes = 0;
+                    score = searchRootMove(m, score, beta, (depth - 1) * plyScale, checks);
+                    moveNodes += nodes + qNodes;
+                }
+            } else if (i == 0 && score <= alpha) {
+                // Step 9. Fail low of the first move: open the window below.
+                while (score <= alpha && !StopSearch) {
+                    alpha = std::max(score - 64000, -MATE0);
+                    needMoreTime = true;
+                    searchNeedMoreTime = true;
+                    if (verbose) notifyPV(depth, score, true, false, m);
+                    nodes = qNodes = 0;
+                    score = searchRootMove(m, alpha, score, (depth - 1) * plyScale, checks);
+                    moveNodes += nodes + qNodes;
+                }
+            }
+            // Steps 10 to 13.
+            if (verbose && depth > 1 && (score > alpha || i == 0)) notifyPV(depth, score, false, false, m);
+            m.score = score;
+            root[i].nodes = moveNodes;
+            bestScore = std::max(bestScore, score);
+            if (depth > 1 && (score > alpha || i == 0)) {
+                alpha = score;
+                std::rotate(root.begin(), root.begin() + i, root.begin() + i + 1);
+                bestMove = root[0].move;
+            }
+            if (depth == 1) {
+                std::stable_sort(root.begin(), root.end(), SortByScore);
+                bestMove = root[0].move;
+                if (verbose) notifyPV(1, bestMove->score, false, false, *bestMove);
+            }
+            // Step 14. Time, between root moves only.
+            if (maxTimeMillis >= 0) {
+                const double elapsed = rtime() - tStart;
+                if (elapsed >= maxTimeMillis) {
+                    log.line("timeout");
+                    StopSearch = true;
+                    break;
+                }
+                if (depth > 1 && elapsed >= (needMoreTime ? maxTimeMillis : minTimeMillis)) {
+                    StopSearch = true;
+                    break;
+                }
+            }
+            // Steps 15 to 19.
+            if (maxNodes >= 0 && totalNodes >= maxNodes) StopSearch = true;
+            if (depth > maxDepth) StopSearch = true;
+            if (depth >= MATE0 - std::abs(bestScore)) break;
+            prevScore = bestScore;
+            if (depth > 1) std::stable_sort(root.begin() + 1, root.end(), SortByNodes);
+        }
+    }
+    // Step 6.
+    notifyStats();
+    return *bestMove;
+}
+
+namespace {
+int npsOf(int totalNodes, double elapsedMillis) {
+    if (elapsedMillis <= 0) return 0;
+    return static_cast<int>(static_cast<double>(totalNodes) / (elapsedMillis / 1000.0));
+}
+}  // namespace
+
+void SEARCH::notifyStats() {
+    const double now = rtime();
+    const double elapsed = now - tStart;
+    if (log.enabled()) {
+        log.line("nodes:" + std::to_string(totalNodes) +
+                 " nps:" + std::to_string(npsOf(totalNodes, elapsed)) +
+                 " time:" + std::to_string(static_cast<long long>(elapsed / 1000.0)));
+    }
+    tLastStats = now;
+}
+
+void SEARCH::notifyPV(int depth, int score, bool /*upperBound*/, bool /*lowerBound*/, const MOVE& m) {
+    if (!verbose) return;
+    bool mate = false;
+    if (score > MATE0 / 2) {
+        mate = true;
+        score = (MATE0 - score) / 2;
+    } else if (score < -MATE0 / 2) {
+        mate = true;
+        score = -((MATE0 + score - 1) / 2);
+    }
+    const double elapsed = rtime() - tStart;
+    std::string line = "depth:" + std::to_string(depth) + " score:" + std::to_string(score) +
+                       " time:" + std::to_string(static_cast<long long>(elapsed / 1000.0)) +
+                       " nodes:" + std::to_string(totalNodes) +
+                       " nps:" + std::to_string(npsOf(totalNodes, elapsed)) + " mate:" + (mate ? "1" : "0") +
+                       " ";
+    POSITION p = pos;
+    UNDOINFO undo;
+    for (const MOVE& pv : tt->extractPVMoves(pos, m)) {
+        line += textIO.moveToString(p, pv) + "(" + std::to_string(pv.score) + ") ";
+        p.makeMove(pv, undo);
+    }
+    log.line(line);
+}
+
+}  // namespace orvane

@@ -1,0 +1,141 @@
+// Principal variation search with quiescence, static exchange evaluation and move
+// ordering, and iterative deepening under time, node and depth limits.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "bitboard.h"
+#include "evaluate.h"
+#include "killer_history.h"
+#include "log.h"
+#include "movegen.h"
+#include "piece.h"
+#include "position.h"
+#include "services.h"
+#include "textio.h"
+#include "tt.h"
+
+namespace orvane {
+
+// One record per ply of the current search path.
+struct SearchTreeInfo {
+    bool allowNullMove = true;
+    int lmr = 0;  // reduction in depth units of the move being searched from this ply
+    UNDOINFO undoInfo;
+    MOVE hashMove;
+    MOVE bestMove;     // from, to and promotion of the last move that raised alpha here
+    MOVE currentMove;  // the move being searched; the empty move during a null-move search
+};
+
+// One root move with the node count its subtree took in the latest iteration. move points
+// into the caller's list, so the scores the search gives reach that list.
+struct MoveInfo {
+    MOVE* move = nullptr;
+    int nodes = 0;
+};
+
+class SEARCH {
+public:
+    static constexpr int MATE0 = 32000;
+    static constexpr int UNKNOWN_SCORE = -32767;
+    static constexpr int plyScale = 2;
+    // Plies that have a record; a line that reaches the last one is cut off there.
+    static constexpr int MAX_PLY = 200;
+
+    SEARCH(MOVEGEN& moveGen, EVALUATE& evaluate, const TEXTIO& textIO, const KILLERTABLE& killers,
+           const HISTORY& history, const LOG& log, Clock clock);
+
+    // posHashList holds the keys of the game's positions before this one (posHashListSize
+    // of them, oldest first); the search appends behind them and removes what it appended.
+    // The list is grown, if needed, so that a full-length line fits.
+    void Search(const POSITION& pos, std::vector<uint32_t>& posHashList, int posHashListSize,
+                TRANSP_TABLE& tt);
+    void timeLimit(double minTimeMillis, double maxTimeMillis) {
+        this->minTimeMillis = minTimeMillis;
+        this->maxTimeMillis = maxTimeMillis;
+    }
+    // moves: the legal root moves, already scored. The result is one of them, carrying its
+    // search score; the empty move when the list is empty.
+    MOVE iterativeDeepening(MoveList& moves, int maxDepth, int maxNodes, bool verbose);
+
+    int negaScout(int alpha, int beta, int ply, int depth, int recaptureSquare, bool inCheck);
+    int quiesce(int alpha, int beta, int ply, int depth, bool inCheck);
+
+    // Static exchange evaluation and move ordering.
+    int SEE(const MOVE& m);
+    bool negSEE(const MOVE& m);
+    void scoreMoveList(MoveList& list, int ply, int startIndex);
+    void scoreMoveListMvvLva(MoveList& list) const;
+    static void selectBest(MoveList& list, int i);
+    static bool selectHashMove(MoveList& list, const MOVE& hashMove);
+
+    static bool canClaimDraw50(const POSITION& pos) { return pos.halfMoveClock >= 100; }
+    static bool canClaimDrawRep(const POSITION& pos, const uint32_t* list, int size, int firstNew);
+    static bool canClaimDrawRep(const POSITION& pos, const std::vector<uint32_t>& list, int size,
+                                int firstNew) {
+        return canClaimDrawRep(pos, list.data(), size, firstNew);
+    }
+    bool passedPawnPush(const POSITION& pos, const MOVE& m) const;
+
+    // Whether a null move may be tried at this node: deep enough, not in check, not right
+    // after another null move, no mate bound; and a side with pawns and a piece besides,
+    // where zugzwang is rare.
+    bool nullMoveWindow(int ply, int depth, int beta, bool inCheck) const {
+        return depth >= 3 * plyScale && !inCheck && searchTreeInfo[ply].allowNullMove &&
+               (beta < 0 ? -beta : beta) <= MATE0 / 2;
+    }
+    bool nullMoveMaterial() const {
+        const bool white = pos.whiteMove;
+        return (white ? pos.wMtrlPawns : pos.bMtrlPawns) > 0 && mtrlNonPawn(white) > 0;
+    }
+    // Pruning and reduction sizes, in depth units.
+    static int futilityMargin(int depth) {
+        return depth <= 2 ? 125 : depth <= 4 ? 250 : depth <= 6 ? 375 : 500;
+    }
+    static int lmrReduction(int depth, int reducedCount) { return reducedCount > 3 && depth > 6 ? 4 : 2; }
+
+    double rtime() const { return clock(); }
+    static bool SortByScore(const MoveInfo& a, const MoveInfo& b) { return a.move->score > b.move->score; }
+    static bool SortByNodes(const MoveInfo& a, const MoveInfo& b) { return a.nodes > b.nodes; }
+    void notifyPV(int depth, int score, bool upperBound, bool lowerBound, const MOVE& m);
+    void notifyStats();
+
+    POSITION pos;
+    TRANSP_TABLE* tt = nullptr;
+    std::vector<uint32_t>* posHashList = nullptr;
+    int posHashListSize = 0;
+    int posHashFirstNew = 0;
+    KILLERTABLE kt;
+    HISTORY ht;
+    SearchTreeInfo searchTreeInfo[MAX_PLY];
+    MOVE emptyMove{0, 0, PIECE::EMPTY, 0};
+    int q0Eval = UNKNOWN_SCORE;
+    int nodes = 0, qNodes = 0, totalNodes = 0;
+    int nodesToGo = 0;
+    int nodesBetweenTimeCheck = 5000;
+    double tStart = 0, tLastStats = 0;
+    double minTimeMillis = -1, maxTimeMillis = -1;
+    bool searchNeedMoreTime = false;
+    int maxNodes = -1;
+    bool verbose = false;
+    bool StopSearch = false;
+    int captures[64] = {};
+    UNDOINFO seeUi;
+
+private:
+    int cutOffLine(int ply);
+    int mtrlNonPawn(bool white) const {
+        return white ? pos.wMtrl - pos.wMtrlPawns : pos.bMtrl - pos.bMtrlPawns;
+    }
+
+    MOVEGEN& mg;
+    EVALUATE& ev;
+    const TEXTIO& textIO;
+    const BITBOARD& bb;
+    const LOG& log;
+    Clock clock;
+    std::vector<uint32_t> ownHashList;  // used until Search is given a list
+};
+
+}  // namespace orvane

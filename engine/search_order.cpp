@@ -1,0 +1,142 @@
+// Static exchange evaluation and move ordering.
+#include <utility>
+
+#include "search.h"
+
+namespace orvane {
+
+namespace {
+using P = PIECE;
+constexpr int value(int piece) { return psqt::pieceValue[piece]; }
+}  // namespace
+
+int SEARCH::SEE(const MOVE& m) {
+    const int sq = m.to;
+    if (sq == pos.getEpSquare()) {
+        captures[0] = psqt::pV;
+    } else {
+        captures[0] = value(pos.getPiece(sq));
+        if (captures[0] == psqt::kV) return psqt::kV;
+    }
+    int n = 1;
+    pos.makeSEEMove(m, seeUi);
+    bool white = pos.whiteMove;
+    int onSq = value(pos.getPiece(sq));
+    U64 occ = pos.whiteBB | pos.blackBB;
+    const U64 wAttPawn = bb.bPawnAttacks[sq] & pos.pieceTypeBB[P::WPAWN];
+    const U64 bAttPawn = bb.wPawnAttacks[sq] & pos.pieceTypeBB[P::BPAWN];
+    const U64 knights = bb.knightAttacks[sq];
+    const U64 kings = bb.kingAttacks[sq];
+    while (true) {
+        U64 atk;
+        int atkValue;
+        const int o = white ? 0 : 6;
+        if ((atk = (white ? wAttPawn : bAttPawn) & occ)) {
+            atkValue = psqt::pV;
+        } else if ((atk = knights & pos.pieceTypeBB[P::WKNIGHT + o] & occ)) {
+            atkValue = psqt::nV;
+        } else {
+            const U64 bd = bb.bishopAttacks(sq, occ) & occ;
+            const U64 rd = bb.rookAttacks(sq, occ) & occ;
+            if ((atk = bd & pos.pieceTypeBB[P::WBISHOP + o])) {
+                atkValue = psqt::bV;
+            } else if ((atk = rd & pos.pieceTypeBB[P::WROOK + o])) {
+                atkValue = psqt::rV;
+            } else if ((atk = (bd | rd) & pos.pieceTypeBB[P::WQUEEN + o])) {
+                atkValue = psqt::qV;
+            } else if ((atk = kings & pos.pieceTypeBB[P::WKING + o] & occ)) {
+                atkValue = psqt::kV;
+            } else {
+                break;
+            }
+        }
+        captures[n++] = onSq;
+        if (onSq == psqt::kV) break;
+        onSq = atkValue;
+        occ &= ~(atk & (0 - atk));
+        white = !white;
+    }
+    pos.unMakeSEEMove(m, seeUi);
+    int s = 0;
+    for (int i = n - 1; i > 0; i--) s = std::max(0, captures[i] - s);
+    return captures[0] - s;
+}
+
+bool SEARCH::negSEE(const MOVE& m) {
+    if (value(pos.getPiece(m.to)) >= value(pos.getPiece(m.from))) return false;
+    return SEE(m) < 0;
+}
+
+void SEARCH::scoreMoveList(MoveList& list, int ply, int startIndex) {
+    for (int i = startIndex; i < list.size; i++) {
+        MOVE& m = list.m[i];
+        int s = 0;
+        if (pos.getPiece(m.to) != P::EMPTY || m.promoteTo != P::EMPTY) s = SEE(m);
+        const int k = kt.getKillerScore(ply, m);
+        if (k > 0)
+            s += k + 50;
+        else
+            s += ht.getHistScore(pos, m);
+        m.score = s;
+    }
+}
+
+void SEARCH::scoreMoveListMvvLva(MoveList& list) const {
+    for (int i = 0; i < list.size; i++) {
+        MOVE& m = list.m[i];
+        m.score = 10000 * value(pos.getPiece(m.to)) - value(pos.getPiece(m.from));
+    }
+}
+
+void SEARCH::selectBest(MoveList& list, int i) {
+    int best = i;
+    int bestScore = list.m[i].score;
+    for (int j = i + 1; j < list.size; j++) {
+        if (list.m[j].score > bestScore) {
+            best = j;
+            bestScore = list.m[j].score;
+        }
+    }
+    if (best != i) std::swap(list.m[i], list.m[best]);
+}
+
+bool SEARCH::selectHashMove(MoveList& list, const MOVE& hashMove) {
+    // The empty move (from = to) matches no generated move.
+    for (int i = 0; i < list.size; i++) {
+        if (list.m[i].equalsMove(hashMove)) {
+            std::swap(list.m[i], list.m[0]);
+            list.m[0].score = 10000;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool SEARCH::passedPawnPush(const POSITION& p, const MOVE& m) const {
+    const int piece = p.getPiece(m.from);
+    if (p.whiteMove) {
+        if (piece != P::WPAWN) return false;
+        if (bb.wPawnBlockerMask[m.to] & p.pieceTypeBB[P::BPAWN]) return false;
+        return m.to >= 40;
+    }
+    if (piece != P::BPAWN) return false;
+    if (bb.bPawnBlockerMask[m.to] & p.pieceTypeBB[P::WPAWN]) return false;
+    return m.to <= 23;
+}
+
+bool SEARCH::canClaimDrawRep(const POSITION& p, const uint32_t* list, int size, int firstNew) {
+    int count = 0;
+    const uint32_t key = p.zobristHash();
+    for (int i = size - 4; i >= 0; i -= 2) {
+        if (list[i] == key) {
+            count++;
+            if (i >= firstNew) {
+                count++;
+                break;
+            }
+        }
+    }
+    return count >= 2;
+}
+
+}  // namespace orvane

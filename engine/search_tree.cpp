@@ -1,0 +1,386 @@
+// The recursive core: negaScout, a fail-soft principal variation search, and quiesce.
+#include <cstdlib>
+
+#include "search.h"
+
+namespace orvane {
+
+namespace {
+using P = PIECE;
+constexpr int value(int piece) { return psqt::pieceValue[piece]; }
+constexpr int MATE_LIMIT = SEARCH::MATE0 / 2;  // beyond this a score is a mate score
+}  // namespace
+
+// A line that reaches the last per-ply record ends there with the static evaluation, so no
+// deeper record, killer slot or key slot is ever addressed. An illegal last move is still
+// recognised.
+int SEARCH::cutOffLine(int ply) {
+    if (mg.canTakeKing(pos)) return MATE0 - ply;
+    return ev.evalPos(pos);
+}
+
+int SEARCH::negaScout(int alpha, int beta, int ply, int depth, int recaptureSquare, bool inCheck) {
+    // Step 1. Periodic check of the clock and the node limit.
+    if (--nodesToGo <= 0) {
+        nodesToGo = nodesBetweenTimeCheck;
+        const double now = rtime();
+        const double limit = searchNeedMoreTime ? maxTimeMillis : minTimeMillis;
+        if ((limit >= 0 && now - tStart >= limit) || (maxNodes >= 0 && totalNodes >= maxNodes))
+            StopSearch = true;
+        if (now - tLastStats >= 5000) notifyStats();
+    }
+
+    // Step 2.
+    nodes++;
+    totalNodes++;
+    const uint32_t key = pos.historyHash();
+
+    // Step 3. 50-move rule; a mate on the last move still counts.
+    if (canClaimDraw50(pos)) {
+        if (mg.canTakeKing(pos)) return MATE0 - ply;
+        if (inCheck) {
+            MoveList* list = mg.getMoveListObj();
+            mg.pseudoLegalMoves(pos, *list);
+            mg.removeIllegal(pos, *list);
+            const bool mated = list->size == 0;
+            mg.returnMoveList(list);
+            if (mated) return -(MATE0 - (ply + 1));
+        }
+        return 0;
+    }
+
+    // Step 4. Repetition.
+    if (canClaimDrawRep(pos, posHashList->data(), posHashListSize, posHashFirstNew)) return 0;
+
+    if (ply >= MAX_PLY - 1) return cutOffLine(ply);
+
+    SearchTreeInfo& sti = searchTreeInfo[ply];
+
+    // Step 5. Transposition table.
+    int evalScore = UNKNOWN_SCORE;
+    bool haveHashMove = false;
+    {
+        const TTEntry& e = tt->probe(key);
+        if (e.Stype != TTEntry::T_EMPTY) {
+            const int score = e.getScore(ply);
+            evalScore = e.evalScore;
+            const int d = e.getDepth();
+            if (beta == alpha + 1 && (d >= depth || d >= (MATE0 - std::abs(score)) * 2) &&
+                (e.Stype == TTEntry::T_EXACT || (e.Stype == TTEntry::T_GE && score >= beta) ||
+                 (e.Stype == TTEntry::T_LE && score <= alpha)))
+                return score;
+            e.getMove(sti.hashMove);
+            haveHashMove = true;
+        }
+    }
+
+    // Step 6.
+    const int posExtend = inCheck ? plyScale : 0;
+
+    // Step 7. Horizon: the quiescence search's root is this node.
+    if (depth + posExtend <= 0) {
+        qNodes--;
+        totalNodes--;
+        q0Eval = evalScore;
+        const int score = quiesce(alpha, beta, ply, 0, inCheck);
+        const int type = score <= alpha ? TTEntry::T_LE : score >= beta ? TTEntry::T_GE : TTEntry::T_EXACT;
+        emptyMove.score = score;
+        tt->insert(key, emptyMove, type, ply, depth, q0Eval);
+        return score;
+    }
+
+    // Step 8.
+    sti.currentMove = emptyMove;
+
+    // Step 9. Null move, with detection of a threat against a reduced move.
+    if (nullMoveWindow(ply, depth, beta, inCheck)) {
+        if (mg.canTakeKing(pos)) return MATE0 - ply;
+        const bool white = pos.whiteMove;
+        if (nullMoveMaterial()) {
+            const int R = depth > 6 * plyScale ? 4 * plyScale : 3 * plyScale;
+            pos.setWhiteMove(!white);
+            const int epSquare = pos.getEpSquare();
+            pos.setEpSquare(-1);
+            searchTreeInfo[ply + 1].allowNullMove = false;
+            int score = -negaScout(-beta, -(beta - 1), ply + 1, depth - R, -1, false);
+            searchTreeInfo[ply + 1].allowNullMove = true;
+            pos.setEpSquare(epSquare);
+            pos.setWhiteMove(white);
+            if (score >= beta) {
+                if (score > MATE_LIMIT) score = beta;  // no mate claim from a null move
+                emptyMove.score = score;
+                tt->insert(key, emptyMove, TTEntry::T_GE, ply, depth, evalScore);
+                return score;
+            }
+            if (ply > 0 && searchTreeInfo[ply - 1].lmr > 0 && depth < 5 * plyScale) {
+                const MOVE& m1 = searchTreeInfo[ply - 1].currentMove;
+                const MOVE& m2 = searchTreeInfo[ply + 1].bestMove;
+                if (m1.from != m1.to && (m1.to == m2.from || m1.from == m2.to ||
+                                         (bb.squaresBetween[m2.from][m2.to] & (U64(1) << m1.from)) != 0))
+                    return alpha;  // the parent searches the reduced move again at full depth
+            }
+        }
+    }
+
+    // Step 10. Razoring.
+    if (std::abs(alpha) <= MATE_LIMIT && depth < 4 * plyScale && beta == alpha + 1) {
+        if (evalScore == UNKNOWN_SCORE) evalScore = ev.evalPos(pos);
+        if (evalScore < beta - 250) {
+            qNodes--;
+            totalNodes--;
+            q0Eval = evalScore;
+            const int score = quiesce(alpha - 250, beta - 250, ply, 0, inCheck);
+            if (score <= alpha - 250) return score;
+        }
+    }
+
+    // Step 11. Futility.
+    bool prune = false;
+    int futilityScore = alpha;
+    if (!inCheck && depth < 5 * plyScale && std::abs(alpha) <= MATE_LIMIT && std::abs(beta) <= MATE_LIMIT) {
+        if (evalScore == UNKNOWN_SCORE) evalScore = ev.evalPos(pos);
+        futilityScore = evalScore + futilityMargin(depth);
+        prune = futilityScore <= alpha;
+    }
+
+    // Step 12. Internal iterative deepening for a node without a hash move.
+    if (depth > 4 * plyScale && (!haveHashMove || sti.hashMove.isEmpty())) {
+        const bool nullWindow = beta == alpha + 1;
+        if (!nullWindow || depth > 8 * plyScale) {
+            const int d = nullWindow ? depth * 3 / 8 : depth - 2 * plyScale;
+            negaScout(alpha, beta, ply, d, -1, inCheck);
+            const TTEntry& e = tt->probe(key);
+            if (e.Stype != TTEntry::T_EMPTY) {
+                e.getMove(sti.hashMove);
+                haveHashMove = true;
+            }
+        }
+    }
+
+    // Step 13. Moves: the hash move first, the rest scored when they are reached.
+    MoveList* list = mg.getMoveListObj();
+    if (inCheck)
+        mg.checkEvasions(pos, *list);
+    else
+        mg.pseudoLegalMoves(pos, *list);
+    const bool hashSelected = haveHashMove && selectHashMove(*list, sti.hashMove);
+    bool scored = false;
+    if (!hashSelected) {
+        scoreMoveList(*list, ply, 0);
+        scored = true;
+    }
+
+    // Step 14.
+    UNDOINFO& ui = sti.undoInfo;
+    bool haveLegal = false;
+    const int illegal = -(MATE0 - (ply + 1));
+    int b = beta;
+    int best = illegal;
+    int bestIndex = -1;
+    int reducedCount = 0;
+    const int enemyKing = pos.whiteMove ? P::BKING : P::WKING;
+
+    // Step 15.
+    for (int i = 0; i < list->size; i++) {
+        if (i == 1 && !scored) {
+            scoreMoveList(*list, ply, 1);
+            scored = true;
+        }
+        if (i > 0 || !hashSelected) selectBest(*list, i);
+        MOVE& m = list->m[i];
+        const int victim = pos.getPiece(m.to);
+        if (victim == enemyKing) {
+            mg.returnMoveList(list);
+            return MATE0 - ply;
+        }
+        const bool capture = victim != P::EMPTY;
+        const bool promotion = m.promoteTo != P::EMPTY;
+        int childRecapture = -1;
+        bool seeKnown = false;
+        int see = 0;
+        if (capture && std::abs(value(victim) - value(pos.getPiece(m.from))) < 50) {
+            see = SEE(m);
+            seeKnown = true;
+            if (std::abs(see) < 50) childRecapture = m.to;  // an even exchange
+        }
+
+        // Recapture and pawn-ending extensions.
+        int moveExtend = 0;
+        if (posExtend == 0) {
+            if (m.to == recaptureSquare) {
+                if (!seeKnown) see = SEE(m);
+                if (see > value(victim) - 50) moveExtend = plyScale;
+            }
+            if (moveExtend == 0 && capture && pos.wMtrlPawns + pos.bMtrlPawns > psqt::pV) {
+                const bool white = pos.whiteMove;
+                if (mtrlNonPawn(white) == 0 && mtrlNonPawn(!white) == value(victim)) moveExtend = plyScale;
+            }
+        }
+
+        const bool reducible = m.score < 53 && (!capture || m.score < 0) && !promotion;
+        const bool checks = mg.givesCheck(pos, m);
+        int score;
+        if (prune && reducible && haveLegal && !checks && !passedPawnPush(pos, m)) {
+            score = futilityScore;  // not searched
+        } else {
+            const int extend = posExtend > moveExtend ? posExtend : moveExtend;
+            int lmr = 0;
+            if (depth >= 3 * plyScale && reducible && extend == 0 && !checks && !passedPawnPush(pos, m)) {
+                reducedCount++;
+                lmr = lmrReduction(depth, reducedCount);
+            }
+            (*posHashList)[posHashListSize++] = pos.zobristHash();
+            pos.makeMove(m, ui);
+            sti.currentMove = m;
+            int newDepth = depth - plyScale + extend - lmr;
+            sti.lmr = lmr;
+            score = -negaScout(-b, -alpha, ply + 1, newDepth, childRecapture, checks);
+            if ((lmr > 0 && score > alpha) ||
+                (score > alpha && score < beta && b != beta && score != illegal)) {
+                sti.lmr = 0;
+                newDepth += lmr;
+                score = -negaScout(-beta, -alpha, ply + 1, newDepth, childRecapture, checks);
+            }
+            posHashListSize--;
+            pos.unMakeMove(m, ui);
+        }
+        m.score = score;
+        if (score != illegal) haveLegal = true;
+        if (score > best) best = score;
+        if (score > alpha) {
+            alpha = score;
+            bestIndex = i;
+            sti.bestMove.from = m.from;
+            sti.bestMove.to = m.to;
+            sti.bestMove.promoteTo = m.promoteTo;
+        }
+        if (alpha >= beta) {
+            // Cut-off: a quiet move becomes a killer, and the quiet moves tried before it failed.
+            if (pos.getPiece(m.to) == P::EMPTY) {
+                kt.addKiller(ply, m);
+                ht.addSuccess(pos, m, depth / plyScale);
+                for (int j = i - 1; j >= 0; j--)
+                    if (pos.getPiece(list->m[j].to) == P::EMPTY)
+                        ht.addFail(pos, list->m[j], depth / plyScale);
+            }
+            tt->insert(key, m, TTEntry::T_GE, ply, depth, evalScore);
+            mg.returnMoveList(list);
+            return alpha;
+        }
+        b = alpha + 1;
+    }
+
+    // Steps 16 and 17.
+    if (!haveLegal && !inCheck) {
+        mg.returnMoveList(list);
+        return 0;  // stalemate
+    }
+    if (bestIndex >= 0) {
+        tt->insert(key, list->m[bestIndex], TTEntry::T_EXACT, ply, depth, evalScore);
+    } else {
+        emptyMove.score = best;
+        tt->insert(key, emptyMove, TTEntry::T_LE, ply, depth, evalScore);
+    }
+    mg.returnMoveList(list);
+    return best;  // with no legal move in check, the mated score of this ply
+}
+
+int SEARCH::quiesce(int alpha, int beta, int ply, int depth, bool inCheck) {
+    // Step 1.
+    qNodes++;
+    totalNodes++;
+    if (ply >= MAX_PLY - 1) return cutOffLine(ply);
+
+    // Step 2. Stand pat; none in check.
+    int score;
+    if (inCheck) {
+        score = -(MATE0 - (ply + 1));
+    } else if (depth == 0 && q0Eval != UNKNOWN_SCORE) {
+        score = q0Eval;
+    } else {
+        score = ev.evalPos(pos);
+        if (depth == 0) q0Eval = score;
+    }
+    // Step 3.
+    if (score >= beta) {
+        if (depth == 0 && score < MATE0 - ply && mg.canTakeKing(pos)) score = MATE0 - ply;
+        return score;
+    }
+
+    // Step 4.
+    const int standPat = score;
+    if (score > alpha) alpha = score;
+    int best = score;
+    const bool withChecks = depth > -3;
+
+    // Step 5.
+    MoveList* list = mg.getMoveListObj();
+    if (inCheck)
+        mg.checkEvasions(pos, *list);
+    else if (withChecks)
+        mg.pseudoLegalCapturesAndChecks(pos, *list);
+    else
+        mg.pseudoLegalCaptures(pos, *list);
+    scoreMoveListMvvLva(*list);
+    UNDOINFO& ui = searchTreeInfo[ply].undoInfo;
+    const int enemyKing = pos.whiteMove ? P::BKING : P::WKING;
+    const bool checksBelow = depth - 1 > -4;
+
+    // Step 6.
+    for (int i = 0; i < list->size; i++) {
+        if (i < 8) selectBest(*list, i);
+        const MOVE& m = list->m[i];
+        const int victim = pos.getPiece(m.to);
+        if (victim == enemyKing) {
+            mg.returnMoveList(list);
+            return MATE0 - ply;
+        }
+        int gc = -1;  // givesCheck, computed once when needed
+        if (!inCheck) {
+            if (victim == P::EMPTY && m.promoteTo == P::EMPTY) {
+                if (!withChecks) continue;
+                gc = mg.givesCheck(pos, m);
+                if (!gc) continue;
+                if (negSEE(m)) continue;
+            } else {
+                if (negSEE(m)) continue;
+                const int vv = value(victim);
+                const int optimistic = standPat + vv + value(m.promoteTo) + 200;
+                if (optimistic < alpha && pos.wMtrlPawns > 0 && pos.bMtrlPawns > 0 &&
+                    mtrlNonPawn(true) > vv && mtrlNonPawn(false) > vv) {
+                    bool keep = false;
+                    if (checksBelow) {
+                        gc = mg.givesCheck(pos, m);
+                        keep = gc;
+                    }
+                    if (!keep) {
+                        if (optimistic > best) best = optimistic;
+                        continue;
+                    }
+                }
+            }
+        }
+        bool childInCheck = false;
+        if (checksBelow) {
+            if (gc < 0) gc = mg.givesCheck(pos, m);
+            childInCheck = gc;
+        }
+        pos.makeMove(m, ui);
+        score = -quiesce(-beta, -alpha, ply + 1, depth - 1, childInCheck);
+        pos.unMakeMove(m, ui);
+        if (score > best) {
+            best = score;
+            if (score > alpha) {
+                alpha = score;
+                if (alpha >= beta) {
+                    mg.returnMoveList(list);
+                    return alpha;
+                }
+            }
+        }
+    }
+    mg.returnMoveList(list);
+    return best;
+}
+
+}  // namespace orvane

@@ -1,0 +1,125 @@
+// Transposition table: search results by position key, two candidate slots per key,
+// generations so that new results push out old ones, and the principal variation read back.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "log.h"
+#include "movegen.h"
+#include "piece.h"
+#include "position.h"
+#include "sparse_table.h"
+#include "textio.h"
+
+namespace orvane {
+
+// One stored result, 16 bytes. depthSlot packs the depth (bits 0..14, in the search's depth
+// units) and the candidate slot holding the entry (bit 15). move is the packed move: bits
+// 0..5 from, 6..11 to, 12..15 promoteTo; 0 when none. The narrow fields hold every value the
+// search stores (scores and evaluations lie within +-32767); the generation keeps its low
+// 16 bits, far more searches than one table serves.
+class TTEntry {
+public:
+    static constexpr int T_EXACT = 0;  // score is exact
+    static constexpr int T_GE = 1;     // score is a lower bound
+    static constexpr int T_LE = 2;     // score is an upper bound
+    static constexpr int T_EMPTY = 3;  // the entry holds nothing
+    // Scores beyond this bound are mate scores and are stored as a distance from the node.
+    static constexpr int MATE_BOUND = 31000;
+
+    uint32_t key = 0;
+    uint16_t move = 0;
+    int16_t score = 0;
+    uint16_t depthSlot = 0;
+    uint16_t generation = 0;
+    uint8_t Stype = T_EMPTY;
+    int16_t evalScore = -32767;
+
+    void getMove(MOVE& m) const {
+        m.from = static_cast<int>(move & 63);
+        m.to = static_cast<int>((move >> 6) & 63);
+        m.promoteTo = static_cast<int>((move >> 12) & 15);
+    }
+    void setMove(const MOVE& m) { move = static_cast<uint16_t>(m.packed()); }
+
+    int getScore(int ply) const {
+        if (score > MATE_BOUND) return score - ply;
+        if (score < -MATE_BOUND) return score + ply;
+        return score;
+    }
+    void setScore(int s, int ply) {
+        if (s > MATE_BOUND)
+            s += ply;
+        else if (s < -MATE_BOUND)
+            s -= ply;
+        score = static_cast<int16_t>(s < -32767 ? -32767 : s > 32767 ? 32767 : s);
+    }
+
+    int getDepth() const { return static_cast<int>(depthSlot & 0x7FFF); }
+    void setDepth(int d) {
+        depthSlot = static_cast<uint16_t>((depthSlot & 0x8000u) | (static_cast<uint32_t>(d) & 0x7FFF));
+    }
+    int getHashSlot() const { return static_cast<int>(depthSlot >> 15); }
+    void setHashSlot(int s) {
+        depthSlot = static_cast<uint16_t>((depthSlot & 0x7FFF) | (static_cast<uint32_t>(s) << 15));
+    }
+
+    // Current generation first, then exact over bounds, then depth.
+    bool betterThan(const TTEntry& other, int currentGeneration) const {
+        const uint16_t g = static_cast<uint16_t>(currentGeneration);
+        if ((generation == g) != (other.generation == g)) return generation == g;
+        if ((Stype == T_EXACT) != (other.Stype == T_EXACT)) return Stype == T_EXACT;
+        if (getDepth() != other.getDepth()) return getDepth() > other.getDepth();
+        return false;
+    }
+    // Worth moving to its other slot rather than losing it: written by this search and
+    // either exact or deeper than three plies.
+    bool valuable(int currentGeneration) const {
+        return generation == static_cast<uint16_t>(currentGeneration) && (Stype == T_EXACT || getDepth() > 6);
+    }
+};
+
+static_assert(sizeof(TTEntry) == 16);
+
+class TRANSP_TABLE {
+public:
+    TRANSP_TABLE(MOVEGEN& moveGen, const TEXTIO& textIO, const LOG& log)
+        : mg(moveGen), textIO(textIO), log(log) {}
+    TRANSP_TABLE(TRANSP_TABLE&&) = default;
+
+    int generation = 0;
+    int stores = 0;
+    int hits = 0;
+
+    static uint32_t h0(uint32_t key) { return key & 0xFFFFFF; }
+    static uint32_t h1(uint32_t key) { return (key >> 1) & 0xFFFFFF; }
+
+    // move.score carries the score to store.
+    void insert(uint32_t key, const MOVE& move, int type, int ply, int depth, int evalScore);
+    // The live entry holding key, or the permanent empty entry. The reference stays valid
+    // until the next insert or clearTable.
+    const TTEntry& probe(uint32_t key);
+    void nextGeneration() { generation++; }
+    void clearTable();
+    std::vector<MOVE> extractPVMoves(const POSITION& pos, const MOVE& firstMove);
+    std::string extractPV(const POSITION& pos);
+    void printStats() const;
+    TRANSP_TABLE clone() const { return TRANSP_TABLE(mg, textIO, log); }
+
+    // Direct slot access for inspection (tests, statistics); creates the slot's page.
+    TTEntry& slot(uint32_t index) { return table.at(index); }
+    size_t bytesInUse() const { return table.bytesInUse(); }
+
+private:
+    bool isLegal(POSITION& pos, const MOVE& m) const;
+
+    MOVEGEN& mg;
+    const TEXTIO& textIO;
+    const LOG& log;
+    SparseTable<TTEntry, 24, 10> table;
+    const TTEntry emptySlot{};
+};
+
+}  // namespace orvane

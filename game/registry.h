@@ -3,16 +3,22 @@
 // registries can live side by side.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "bitboard.h"
+#include "book.h"
+#include "comp_player.h"
 #include "evaluate.h"
+#include "game.h"
+#include "gamestate.h"
 #include "hash.h"
 #include "int64.h"
 #include "killer_history.h"
 #include "log.h"
 #include "movegen.h"
 #include "piece.h"
+#include "player.h"
 #include "position.h"
 #include "search.h"
 #include "services.h"
@@ -30,6 +36,8 @@ public:
     LOG log;
     Clock clock;
     Random random;
+    ShellState shell;     // the pending move moveTo, written by the board input
+    int difficulty = 60;  // strength of the next computer player made (0..199)
 
     INT64 LL{log};
     KPK Kpk;
@@ -43,7 +51,28 @@ public:
     KILLERTABLE KillerTable;
     HISTORY History;
     TRANSP_TABLE TranspositionTable{MoveGen, TextIO, log};  // a template: players search with clones
+    HUMAN_PLAYER HumanPlayer{shell};                        // a prototype: each game plays with clones
+    COMP_PLAYER ComputerPlayer{*this};                      // a prototype: each game plays with clones
+    BOOK Book{TextIO, MoveGen, random, log};
+    GAMESTATE GameState;
     std::unique_ptr<SEARCH> Search;  // made in stage 2; for the draw tests, never searches
+    std::unique_ptr<GAME> Game;      // the current game; replaced, never reset, by a new game
+
+    // Replaces the current game by a new one between the two players.
+    GAME& newGame(std::unique_ptr<PLAYER> white, std::unique_ptr<PLAYER> black) {
+        Game = std::make_unique<GAME>(TextIO, MoveGen, Evaluate, clock);
+        Game->CreaGame(std::move(white), std::move(black));
+        return *Game;
+    }
+    // The same with players made by make(white) once the new game exists, so that a
+    // computer player belongs to the game it plays in.
+    GAME& newGame(const std::function<std::unique_ptr<PLAYER>(bool white)>& make) {
+        Game = std::make_unique<GAME>(TextIO, MoveGen, Evaluate, clock);
+        auto white = make(true);
+        auto black = make(false);
+        Game->CreaGame(std::move(white), std::move(black));
+        return *Game;
+    }
 
     // The staged start-up; each stage is cheap enough for one timer tick.
     void stage1() {
@@ -57,12 +86,16 @@ public:
         KillerTable.Init1();
         History.creaHistory();
         Search = std::make_unique<SEARCH>(MoveGen, Evaluate, TextIO, KillerTable, History, log, clock);
+        ComputerPlayer.Init1();
     }
+    void stage3() { Book.initBook(false); }
     bool stage1Done() const { return BitBoard.InitWas1; }
     bool stage2Done() const { return BitBoard.InitWas2; }
+    bool stage3Done() const { return Book.numBookMoves >= 0; }
     void initAll() {
         stage1();
         stage2();
+        stage3();
     }
 };
 

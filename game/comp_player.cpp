@@ -1,0 +1,146 @@
+#include "comp_player.h"
+
+#include <cmath>
+
+#include "game.h"
+#include "registry.h"
+
+namespace orvane {
+
+COMP_PLAYER::Limits COMP_PLAYER::limitsFor(int difficulty) {
+    // d / 40 to the nearest integer, halves up
+    return {(difficulty + 20) / 40, difficulty * 500};
+}
+
+COMP_PLAYER::COMP_PLAYER(Registry& registry) : reg(registry) {}
+COMP_PLAYER::~COMP_PLAYER() = default;
+
+void COMP_PLAYER::Init1() {
+    const Limits l = limitsFor(reg.difficulty);
+    maxDepth = l.maxDepth;
+    maxNodes = l.maxNodes;
+    tt.emplace(reg.TranspositionTable.clone());
+    game = reg.Game.get();
+}
+
+std::unique_ptr<PLAYER> COMP_PLAYER::clone() const {
+    auto p = std::make_unique<COMP_PLAYER>(reg);
+    p->Init1();
+    return p;
+}
+
+void COMP_PLAYER::timeLimit(int minTime, int maxTime, bool random) {
+    if (random) minTime = maxTime = 0;
+    minTimeMillis = minTime;
+    maxTimeMillis = maxTime;
+    randomMode = random;
+    if (currentSearch) currentSearch->timeLimit(minTimeMillis, maxTimeMillis);
+}
+
+void COMP_PLAYER::clearTT() {
+    if (tt) tt->clearTable();
+    // What else a search leaves behind: the killer slots shared by every search and the
+    // evaluation's caches. A new game starts from none of it, so that the same position
+    // searched in two new games gives the same tree.
+    reg.KillerTable.Init1();
+    reg.Evaluate.ClearHash();
+}
+
+std::string COMP_PLAYER::getCommand(const POSITION& position) {
+    if (!tt) tt.emplace(reg.TranspositionTable.clone());
+    POSITION pos = position;
+
+    // The keys of every position of the game's history, oldest first.
+    std::vector<uint32_t> posHashList;
+    if (game) {
+        posHashList.reserve(game->hist.size() + SEARCH::MAX_PLY + 2);
+        for (const POSITION& p : game->hist) posHashList.push_back(p.zobristHash());
+    }
+    const int posHashListSize = static_cast<int>(posHashList.size());
+
+    tt->nextGeneration();
+    auto search = std::make_unique<SEARCH>(reg.MoveGen, reg.Evaluate, reg.TextIO, reg.KillerTable,
+                                           reg.History, reg.log, reg.clock);
+    search->Search(pos, posHashList, posHashListSize, *tt);
+
+    MoveList moves;
+    reg.MoveGen.pseudoLegalMoves(pos, moves);
+    reg.MoveGen.removeIllegal(pos, moves);
+    search->scoreMoveList(moves, 0, 0);
+
+    if (moves.size == 0) return "swap";
+
+    if (bookEnabled) {
+        if (const std::optional<MOVE> bm = reg.Book.getBookMove(pos)) {
+            reg.log.line(reg.Book.getAllBookMoves(pos));
+            return TEXTIO::moveToUCIString(*bm);
+        }
+    }
+
+    currentSearch = search.get();
+    lastSearchNodes = 0;
+    MOVE best;
+    std::vector<uint32_t> claimList = posHashList;
+    if (moves.size == 1 && canClaimDraw(pos, claimList, posHashListSize, moves.m[0]).empty()) {
+        best = moves.m[0];
+        best.score = 0;
+    } else if (randomMode) {
+        best = findSemiRandomMove(*search, moves);
+    } else {
+        search->timeLimit(minTimeMillis, maxTimeMillis);
+        best = search->iterativeDeepening(moves, maxDepth, maxNodes, verbose);
+        lastSearchNodes = search->totalNodes;
+    }
+    currentSearch = nullptr;
+    tt->printStats();
+
+    std::string answer = TEXTIO::moveToUCIString(best);
+    if (best.score <= 0) {
+        std::string claim = canClaimDraw(pos, posHashList, posHashListSize, best);
+        if (!claim.empty()) answer = std::move(claim);
+    }
+    return answer;
+}
+
+std::string COMP_PLAYER::canClaimDraw(POSITION& pos, std::vector<uint32_t>& posHashList, int count,
+                                      const MOVE& move) {
+    if (SEARCH::canClaimDraw50(pos)) return "draw 50";
+    if (SEARCH::canClaimDrawRep(pos, posHashList, count, count)) return "draw rep";
+
+    const std::string moveText = TEXTIO::moveToUCIString(move);
+    if (static_cast<int>(posHashList.size()) <= count) posHashList.resize(count + 1);
+    posHashList[count] = pos.zobristHash();
+    count++;
+    UNDOINFO ui;
+    pos.makeMove(move, ui);
+    std::string claim;
+    if (SEARCH::canClaimDraw50(pos)) {
+        claim = "draw 50 " + moveText;
+    } else if (SEARCH::canClaimDrawRep(pos, posHashList, count, count)) {
+        claim = "draw rep " + moveText;
+    }
+    pos.unMakeMove(move, ui);
+    return claim;
+}
+
+int COMP_PLAYER::moveProbWeight(int score, int bestScore) {
+    const double d = (bestScore - score) / 100.0;
+    return static_cast<int>(std::ceil(100.0 * std::exp(-d * d / 2)));
+}
+
+MOVE COMP_PLAYER::findSemiRandomMove(SEARCH& search, MoveList& moves) {
+    search.timeLimit(minTimeMillis, maxTimeMillis);
+    const MOVE best = search.iterativeDeepening(moves, 1, maxNodes, verbose);
+    const int b = best.score;
+    long long sum = 0;
+    for (int i = 0; i < moves.size; i++) sum += moveProbWeight(moves.m[i].score, b);
+    long long r = static_cast<long long>(reg.random() * static_cast<double>(sum));
+    for (int i = 0; i < moves.size; i++) {
+        const int w = moveProbWeight(moves.m[i].score, b);
+        if (r < w) return moves.m[i];
+        r -= w;
+    }
+    return moves.m[moves.size - 1];
+}
+
+}  // namespace orvane

@@ -1,0 +1,72 @@
+// The computer opponent: plays from the opening book while the book knows the position,
+// otherwise searches within limits derived from one strength number, the difficulty, and
+// claims a draw when it is not ahead and the rules allow one.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "player.h"
+#include "position.h"
+#include "tt.h"
+
+namespace orvane {
+
+class GAME;
+class Registry;
+class SEARCH;
+struct MoveList;
+
+class COMP_PLAYER : public PLAYER {
+public:
+    // The search limits that a difficulty (0..199) gives.
+    struct Limits {
+        int maxDepth;
+        int maxNodes;
+    };
+    static Limits limitsFor(int difficulty);
+
+    // The registry's prototype; Init1 (stage 2 of the start-up) gives it its limits.
+    explicit COMP_PLAYER(Registry& registry);
+    ~COMP_PLAYER() override;
+
+    std::unique_ptr<PLAYER> clone() const override;
+    std::string getCommand(const POSITION& pos) override;
+    bool isHumanPlayer() const override { return false; }
+    void useBook(bool on) override { bookEnabled = on; }
+    void timeLimit(int minTimeMillis, int maxTimeMillis, bool randomMode) override;
+    void clearTT() override;
+
+    // Limits from the registry's difficulty, a new empty table, and the game that is
+    // current now (the one this player belongs to).
+    void Init1();
+
+    // The draw claim available now or after the move, "" if none. Appends the position's
+    // key at index count of the list (growing it when needed); the position is unchanged.
+    std::string canClaimDraw(POSITION& pos, std::vector<uint32_t>& posHashList, int count, const MOVE& move);
+
+    // 100·e^(−d²/2) rounded up, d = (best − score) / 100 pawns.
+    static int moveProbWeight(int score, int bestScore);
+
+    double minTimeMillis = 8000;
+    double maxTimeMillis = 10000;
+    int maxDepth = 5;
+    int maxNodes = 100000;
+    bool verbose = false;
+    std::optional<TRANSP_TABLE> tt;
+    bool bookEnabled = true;
+    bool randomMode = false;
+    SEARCH* currentSearch = nullptr;
+    int lastSearchNodes = 0;  // nodes of the latest search, 0 when the answer needed none
+
+private:
+    MOVE findSemiRandomMove(SEARCH& search, MoveList& moves);
+
+    Registry& reg;
+    GAME* game = nullptr;
+};
+
+}  // namespace orvane

@@ -1,0 +1,215 @@
+#include "comp_player.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "registry.h"
+
+using namespace orvane;
+
+namespace {
+
+struct CompPlayerFixture : ::testing::Test {
+    std::unique_ptr<Registry> reg = makeRegistry(5);
+    std::vector<std::string> logLines;
+
+    CompPlayerFixture() {
+        reg->log.sink = [this](std::string_view l) { logLines.emplace_back(l); };
+    }
+
+    // A game between a person (white) and a computer player (black) made for it.
+    GAME& newGameAgainstComputer(int difficulty = 60) {
+        reg->difficulty = difficulty;
+        return reg->newGame([this](bool white) -> std::unique_ptr<PLAYER> {
+            if (white) return reg->HumanPlayer.clone();
+            return reg->ComputerPlayer.clone();
+        });
+    }
+    COMP_PLAYER& computer() { return static_cast<COMP_PLAYER&>(*reg->Game->blackPlayer); }
+
+    POSITION fen(const std::string& text) {
+        FenResult r = reg->TextIO.readFEN(text);
+        EXPECT_TRUE(r.pos) << r.error;
+        return *r.pos;
+    }
+    bool searched() const {
+        for (const std::string& l : logLines)
+            if (l.starts_with("Depth:")) return true;
+        return false;
+    }
+};
+
+TEST_F(CompPlayerFixture, LimitsFollowTheDifficulty) {
+    struct Case {
+        int difficulty, maxDepth;
+    };
+    // The slider's edges and the ten characters' strengths.
+    const Case cases[] = {{0, 0},   {19, 0},  {20, 1},  {59, 1},  {60, 2},  {99, 2}, {100, 3},
+                          {139, 3}, {140, 4}, {179, 4}, {180, 5}, {199, 5}, {1, 0},  {5, 0},
+                          {10, 0},  {35, 1},  {40, 1},  {50, 1},  {75, 2},  {90, 2}};
+    for (const Case& c : cases) {
+        reg->difficulty = c.difficulty;
+        auto p = reg->ComputerPlayer.clone();
+        const auto& cp = static_cast<const COMP_PLAYER&>(*p);
+        EXPECT_EQ(cp.maxDepth, c.maxDepth) << c.difficulty;
+        EXPECT_EQ(cp.maxNodes, c.difficulty * 500) << c.difficulty;
+        EXPECT_FALSE(cp.isHumanPlayer());
+        EXPECT_TRUE(cp.tt.has_value());
+    }
+}
+
+TEST_F(CompPlayerFixture, InTheInitialPositionTheBookAnswers) {
+    GAME& g = newGameAgainstComputer();
+    ASSERT_TRUE(g.processString("e2e4"));
+    const std::string answer = computer().getCommand(g.pos);
+
+    const auto it = reg->Book.bookMap.find(g.pos.zobristHash() & 0xFFFFFF);
+    ASSERT_NE(it, reg->Book.bookMap.end());
+    bool inBook = false;
+    for (const BookEntry& e : it->second) inBook |= TEXTIO::moveToUCIString(e.move) == answer;
+    EXPECT_TRUE(inBook) << answer;
+    EXPECT_FALSE(searched());
+    EXPECT_TRUE(g.processString(answer));
+}
+
+TEST_F(CompPlayerFixture, BookOffSearchesFromTheFirstMove) {
+    GAME& g = newGameAgainstComputer(20);
+    ASSERT_TRUE(g.processString("book off"));
+    ASSERT_TRUE(g.processString("e2e4"));
+    const std::string answer = computer().getCommand(g.pos);
+    EXPECT_TRUE(searched());
+    EXPECT_TRUE(g.processString(answer)) << answer;
+}
+
+TEST_F(CompPlayerFixture, ASingleLegalMoveIsPlayedWithoutSearching) {
+    newGameAgainstComputer();
+    // White's king on a1: b2 touches the black king and a2 is guarded by the pawn; Kb1 remains.
+    POSITION pos = fen("8/8/8/8/8/1pk5/8/K7 w - - 0 1");
+    MoveList legal = reg->MoveGen.legalMoves(pos);
+    ASSERT_EQ(legal.size, 1);
+    EXPECT_EQ(computer().getCommand(pos), TEXTIO::moveToUCIString(legal.m[0]));
+    EXPECT_FALSE(searched());
+}
+
+TEST_F(CompPlayerFixture, NoLegalMoveAnswersSwap) {
+    newGameAgainstComputer();
+    EXPECT_EQ(computer().getCommand(fen("7k/5Q2/6K1/8/8/8/8/8 b - - 0 1")), "swap");
+}
+
+TEST_F(CompPlayerFixture, DrawClaimsOnlyWhenNotAhead) {
+    GAME& g = newGameAgainstComputer(60);
+    ASSERT_TRUE(g.processString("book off"));
+    // A knight and a king against a king evaluate to 0 and the clock stands at 100.
+    EXPECT_EQ(computer().getCommand(fen("8/8/4k3/8/8/3NK3/8/8 b - - 100 80")), "draw 50");
+    // At the same clock a rook can be taken: a positive score, so a move and never a claim,
+    // though the rule would allow one.
+    const std::string answer = computer().getCommand(fen("8/8/4k3/8/8/r2QK3/8/8 w - - 100 80"));
+    EXPECT_EQ(answer, "d3a3");
+}
+
+TEST_F(CompPlayerFixture, ClaimsARepetitionThatTheMoveMakes) {
+    GAME& g = newGameAgainstComputer();
+    ASSERT_TRUE(g.processString("book off"));
+    // The computer plays black; the knights go out and back and the start position stands
+    // twice in the history. Black's f6g8 would bring it a third time.
+    for (const char* m : {"g1f3", "g8f6", "f3g1", "f6g8", "g1f3", "g8f6", "f3g1"})
+        ASSERT_TRUE(g.processString(m)) << m;
+    std::vector<uint32_t> keys;
+    for (const POSITION& p : g.hist) keys.push_back(p.zobristHash());
+    const int count = static_cast<int>(keys.size());
+    POSITION pos = g.pos;
+    const POSITION before = pos;
+    const MOVE back = *reg->TextIO.uciStringToMove("f6g8");
+    const MOVE other = *reg->TextIO.uciStringToMove("b8c6");
+    EXPECT_EQ(computer().canClaimDraw(pos, keys, count, back), "draw rep f6g8");
+    EXPECT_TRUE(pos == before);
+    EXPECT_EQ(keys.size(), static_cast<size_t>(count) + 1);  // the list keeps the added key
+    keys.resize(count);
+    EXPECT_EQ(computer().canClaimDraw(pos, keys, count, other), "");
+
+    ASSERT_TRUE(g.processString("draw rep f6g8"));
+    EXPECT_EQ(g.getGameState(), GAMESTATE::DRAW_REP);
+    EXPECT_EQ(g.currentMove, 7);  // the named move is not played
+}
+
+TEST_F(CompPlayerFixture, ANewGameSearchesTheSameTreeAgain) {
+    GAME& g = newGameAgainstComputer(100);
+    ASSERT_TRUE(g.processString("book off"));
+    const std::string fenText = "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3";
+    auto searchOnce = [&] {
+        EXPECT_TRUE(g.processString("new"));
+        EXPECT_TRUE(g.processString("setpos " + fenText));
+        EXPECT_TRUE(g.processString("swap"));  // the computer moves for white
+        COMP_PLAYER& cp = static_cast<COMP_PLAYER&>(*g.whitePlayer);
+        const std::string answer = cp.getCommand(g.pos);
+        return std::make_pair(answer, cp.lastSearchNodes);
+    };
+    const auto first = searchOnce();
+    const auto second = searchOnce();
+    EXPECT_GT(first.second, 0);
+    EXPECT_EQ(first, second);
+}
+
+TEST(CompPlayerWeights, MoveProbWeight) {
+    const std::pair<int, int> cases[] = {{0, 100},  {50, 89}, {100, 61}, {150, 33}, {200, 14}, {250, 5},
+                                         {300, 2},  {350, 1}, {1000, 1}, {3860, 1}, {3861, 0}, {64000, 0},
+                                         {-50, 89}, {25, 97}, {75, 76},  {-3861, 0}};
+    for (auto [worse, weight] : cases)
+        EXPECT_EQ(COMP_PLAYER::moveProbWeight(500 - worse, 500), weight) << worse;
+}
+
+TEST_F(CompPlayerFixture, RandomModeChoosesByWeightAndAlwaysLegally) {
+    GAME& g = newGameAgainstComputer(20);
+    ASSERT_TRUE(g.processString("book off"));
+    computer().timeLimit(5000, 5000, true);
+    EXPECT_TRUE(computer().randomMode);
+    EXPECT_EQ(computer().minTimeMillis, 0);
+    EXPECT_EQ(computer().maxTimeMillis, 0);
+    ASSERT_TRUE(g.processString("e2e4"));
+    for (int i = 0; i < 5; i++) {
+        const std::string answer = computer().getCommand(g.pos);
+        const auto m = reg->TextIO.uciStringToMove(answer);
+        ASSERT_TRUE(m) << answer;
+        POSITION p = g.pos;
+        MoveList legal = reg->MoveGen.legalMoves(p);
+        bool found = false;
+        for (const MOVE& l : legal)
+            found |= l.from == m->from && l.to == m->to && l.promoteTo == m->promoteTo;
+        EXPECT_TRUE(found) << answer;
+    }
+}
+
+// Computer against computer from the initial position: every answer is accepted, every
+// claim holds, and the game ends in a final state or at the ply limit.
+void playComputerGame(int difficulty, uint64_t seed) {
+    auto reg = makeRegistry(seed);
+    reg->difficulty = difficulty;
+    GAME& g = reg->newGame([&](bool) { return reg->ComputerPlayer.clone(); });
+    int plies = 0;
+    while (g.getGameState() == GAMESTATE::ALIVE && plies < 400) {
+        PLAYER& p = g.pos.whiteMove ? *g.whitePlayer : *g.blackPlayer;
+        const std::string answer = p.getCommand(g.pos);
+        ASSERT_TRUE(g.processString(answer))
+            << difficulty << "/" << seed << " ply " << plies << ": " << answer;
+        if (answer.starts_with("draw")) {
+            ASSERT_NE(g.getGameState(), GAMESTATE::ALIVE) << "refused claim " << answer;
+        }
+        ASSERT_TRUE(g.pos.consistencyError().empty());
+        plies++;
+    }
+    EXPECT_TRUE(plies == 400 || g.getGameState() != GAMESTATE::ALIVE);
+}
+
+TEST(ComputerGames, Difficulty0) {
+    for (uint64_t seed : {1, 2, 3}) playComputerGame(0, seed);
+}
+TEST(ComputerGames, Difficulty60) {
+    for (uint64_t seed : {1, 2}) playComputerGame(60, seed);
+}
+TEST(ComputerGames, Difficulty199Slow) {
+    for (uint64_t seed : {1, 2}) playComputerGame(199, seed);
+}
+
+}  // namespace

@@ -1,0 +1,258 @@
+// orvane-cli: the game command interface in a terminal. Every input line goes to the
+// game's processString; around it the board, the move list and the game's end are shown.
+//
+//   orvane-cli [--white human|computer] [--black human|computer] [--difficulty 0-199]
+//              [--seed <n>] [--quiet] [--log]
+//     --white, --black  who plays each side (default: white human, black computer)
+//     --difficulty      the computer's strength (default 60)
+//     --seed            a fixed random source: keys, book choices and line skipping repeat
+//     --quiet           print only command results, refused lines and the end-of-game message
+//     --log             write the diagnostic log to stderr
+//
+// With both sides played by the computer the game runs to its end (at most 400 plies),
+// then the move list and the result are printed.
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "game.h"
+#include "registry.h"
+
+using namespace orvane;
+
+namespace {
+
+struct Options {
+    bool quiet = false;
+    bool log = false;
+    bool whiteComputer = false;
+    bool blackComputer = true;
+    int difficulty = 60;
+    std::optional<uint64_t> seed;
+};
+
+constexpr int maxComputerPlies = 400;
+
+const char* const HELP_LINES[] = {
+    "e2e4, e7e8q         play a move in coordinate form (promotion letter q, r, b or n)",
+    "new                 start a new game",
+    "undo                take back the last move",
+    "redo                replay the last move taken back",
+    "swap                exchange the players of white and black",
+    "go                  exchange the players of white and black",
+    "resign              the side to move resigns",
+    "list                print the move list",
+    "getpos              print the position as FEN",
+    "setpos <FEN>        set up a position",
+    "draw offer [<move>] offer a draw, attached to the move given or to the next move",
+    "draw accept         accept the draw offered with the last move",
+    "draw rep [<move>]   claim a draw by threefold repetition, now or with the move",
+    "draw 50 [<move>]    claim a draw by the fifty-move rule, now or with the move",
+    "book on|off         let the players use the opening book or not",
+    "time <ms>           the players' thinking time in milliseconds",
+    "perft <depth>       count the leaf nodes of the move tree (depth at most 6)",
+    "help                print this list",
+};
+
+// The players of a new game. This is the one place where they are chosen.
+std::unique_ptr<PLAYER> makePlayer(Registry& reg, const Options& opt, bool white) {
+    if (white ? opt.whiteComputer : opt.blackComputer) return reg.ComputerPlayer.clone();
+    return reg.HumanPlayer.clone();
+}
+
+// What a line may change in a game; compared before and after each accepted line.
+struct Snapshot {
+    POSITION pos;
+    int currentMove, listLength, drawState, resignState;
+    bool pendingDrawOffer;
+    const PLAYER* whitePlayer;
+    std::string stateString;
+
+    explicit Snapshot(const GAME& g)
+        : pos(g.pos),
+          currentMove(g.currentMove),
+          listLength(static_cast<int>(g.moveList.size())),
+          drawState(g.drawState),
+          resignState(g.resignState),
+          pendingDrawOffer(g.pendingDrawOffer),
+          whitePlayer(g.whitePlayer.get()),
+          stateString(g.getGameStateString()) {}
+
+    bool sameGame(const Snapshot& o) const {
+        return pos == o.pos && currentMove == o.currentMove && listLength == o.listLength &&
+               drawState == o.drawState && resignState == o.resignState &&
+               pendingDrawOffer == o.pendingDrawOffer && whitePlayer == o.whitePlayer &&
+               stateString == o.stateString;
+    }
+};
+
+class Cli {
+public:
+    Cli(Registry& reg, const Options& opt) : reg(reg), opt(opt) {
+        reg.difficulty = opt.difficulty;
+        reg.newGame([&](bool white) { return makePlayer(reg, opt, white); });
+    }
+
+    void run(std::istream& in) {
+        if (!opt.quiet) {
+            std::cout << "Type help for the commands.\n";
+            showGame();
+        }
+        playOthers();
+        if (opt.whiteComputer && opt.blackComputer) {
+            // Nobody to wait for: the game has ended or reached the ply limit.
+            const std::string pgn = game().GetPGN();
+            std::cout << pgn;
+            if (!pgn.empty() && pgn.back() != '\n') std::cout << '\n';
+            const std::string state = game().getGameStateString();
+            std::cout << (state.empty() ? "Stopped after " + std::to_string(computerPlies) + " plies" : state)
+                      << '\n';
+            std::cout.flush();
+            return;
+        }
+        std::string line;
+        while (std::getline(in, line)) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            handleLine(line);
+            playOthers();
+        }
+        std::cout.flush();
+    }
+
+private:
+    GAME& game() { return *reg.Game; }
+
+    void handleLine(const std::string& line) {
+        const Snapshot before(game());
+        if (!game().processString(line)) {
+            std::cout << "Illegal move or unknown command: " << line << '\n';
+            return;
+        }
+        printResult(line);
+        const Snapshot after(game());
+        if (after.sameGame(before)) return;
+        if (!opt.quiet) {
+            showGame();
+        } else if (!after.stateString.empty() && after.stateString != before.stateString) {
+            std::cout << after.stateString << '\n';
+        }
+    }
+
+    // Lets players that are not people make their moves until a person is on move.
+    void playOthers() {
+        while (game().getGameState() == GAMESTATE::ALIVE) {
+            PLAYER* p = game().pos.whiteMove ? game().whitePlayer.get() : game().blackPlayer.get();
+            if (!p || p->isHumanPlayer()) return;
+            if (opt.whiteComputer && opt.blackComputer && computerPlies >= maxComputerPlies) return;
+            if (!opt.quiet) std::cout << "Thinking..." << std::endl;
+            const std::string cmd = p->getCommand(game().pos);
+            if (cmd.empty()) return;
+            computerPlies++;
+            if (!opt.quiet) std::cout << cmd << '\n';
+            const Snapshot before(game());
+            handleLine(cmd);
+            if (Snapshot(game()).sameGame(before)) return;  // a player that makes no progress
+        }
+    }
+
+    void printResult(const std::string& line) {
+        if (line == "list") {
+            const std::string pgn = game().GetPGN();
+            std::cout << pgn;
+            if (!pgn.empty() && pgn.back() != '\n') std::cout << '\n';
+        } else if (line == "getpos") {
+            std::cout << reg.TextIO.toFEN(game().pos) << '\n';
+        } else if (line == "help") {
+            for (const char* h : HELP_LINES) std::cout << h << '\n';
+        } else if (line.starts_with("perft ")) {
+            const GAME& g = game();
+            const double mnps =
+                g.perftMillis > 0 ? static_cast<double>(g.perftNodes) / (g.perftMillis * 1000.0) : 0;
+            char buf[128];
+            std::snprintf(buf, sizeof buf, "%llu nodes %.0f ms %.2f Mnps",
+                          static_cast<unsigned long long>(g.perftNodes), g.perftMillis, mnps);
+            std::cout << buf << '\n';
+        }
+    }
+
+    void showGame() {
+        const GAME& g = game();
+        std::cout << TEXTIO::boardDrawing(g.pos);
+        const std::string pgn = g.GetPGN();
+        std::cout << pgn;
+        if (!pgn.empty() && pgn.back() != '\n') std::cout << '\n';
+        const std::string state = g.getGameStateString();
+        if (!state.empty()) std::cout << state << '\n';
+    }
+
+    Registry& reg;
+    const Options& opt;
+    int computerPlies = 0;
+};
+
+bool parseInt(const char* text, long lo, long hi, long& out) {
+    char* end = nullptr;
+    errno = 0;
+    const long v = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || errno == ERANGE || v < lo || v > hi) return false;
+    out = v;
+    return true;
+}
+
+bool parseSide(const char* text, bool& computer) {
+    if (std::strcmp(text, "human") == 0) {
+        computer = false;
+    } else if (std::strcmp(text, "computer") == 0) {
+        computer = true;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+constexpr const char* usage =
+    "usage: orvane-cli [--white human|computer] [--black human|computer] [--difficulty 0-199]\n"
+    "                  [--seed <n>] [--quiet] [--log]\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options opt;
+    for (int i = 1; i < argc; i++) {
+        const bool hasValue = i + 1 < argc;
+        long v = 0;
+        if (std::strcmp(argv[i], "--quiet") == 0) {
+            opt.quiet = true;
+        } else if (std::strcmp(argv[i], "--log") == 0) {
+            opt.log = true;
+        } else if (std::strcmp(argv[i], "--white") == 0 && hasValue &&
+                   parseSide(argv[i + 1], opt.whiteComputer)) {
+            i++;
+        } else if (std::strcmp(argv[i], "--black") == 0 && hasValue &&
+                   parseSide(argv[i + 1], opt.blackComputer)) {
+            i++;
+        } else if (std::strcmp(argv[i], "--difficulty") == 0 && hasValue &&
+                   parseInt(argv[i + 1], 0, 199, v)) {
+            opt.difficulty = static_cast<int>(v);
+            i++;
+        } else if (std::strcmp(argv[i], "--seed") == 0 && hasValue && parseInt(argv[i + 1], 0, LONG_MAX, v)) {
+            opt.seed = static_cast<uint64_t>(v);
+            i++;
+        } else {
+            std::cerr << "orvane-cli: bad argument: " << argv[i] << '\n' << usage;
+            return 2;
+        }
+    }
+    std::ios::sync_with_stdio(false);
+    auto reg = makeRegistry(opt.seed ? *opt.seed : static_cast<uint64_t>(steadyMillis()));
+    if (opt.log) reg->log.sink = [](std::string_view s) { std::cerr << s << '\n'; };
+    Cli cli(*reg, opt);
+    cli.run(std::cin);
+    return 0;
+}

@@ -596,10 +596,15 @@ std::string QtPlatform::manufacturer() const {
     return "Qt " + QSysInfo::prettyProductName().toStdString();
 }
 
+// On a desktop the window stands in for the device, and so its size for the device's screen.
 Size QtPlatform::fullScreenSize() const {
+#if defined(Q_OS_ANDROID) || defined(Q_OS_IOS)
     QScreen* screen = window_->screen() ? window_->screen() : QGuiApplication::primaryScreen();
     if (!screen) return stageSize();
     return {static_cast<double>(screen->size().width()), static_cast<double>(screen->size().height())};
+#else
+    return stageSize();
+#endif
 }
 
 Size QtPlatform::stageSize() const {

@@ -1,0 +1,232 @@
+// The board view of Main: squares, pieces in two looks, the captured-pieces trays, the cursor
+// and target highlights, the touch input that prepares the user's move, the move list and the
+// board-side controls.
+#include <algorithm>
+#include <cmath>
+
+#include "kinds.h"
+#include "main_controller.h"
+
+#ifndef ORVANE_MORE_GAMES_URL
+#define ORVANE_MORE_GAMES_URL "https://orvane.example/games"
+#endif
+
+namespace orvane::app {
+
+using platform::GraphicPtr;
+
+namespace {
+
+// The full set, in the order the trays take the missing pieces from it.
+const std::vector<std::string>& fullSet() {
+    static const std::vector<std::string> keys = [] {
+        std::vector<std::string> k;
+        for (const char colour : {'b', 'w'}) {
+            const std::string c(1, colour);
+            for (int i = 0; i < 8; i++) k.push_back(c + "p");
+            for (const char* piece : {"r", "r", "n", "n", "b", "b", "q", "k"}) k.push_back(c + piece);
+        }
+        return k;
+    }();
+    return keys;
+}
+
+std::string pieceKey(int code) {
+    static constexpr std::string_view letters = " kqrbnp";
+    const bool white = PIECE::isWhite(code);
+    const int c = white ? code : code - 6;
+    return std::string(white ? "w" : "b") + letters[c];
+}
+
+}  // namespace
+
+std::string moreGamesUrl() { return ORVANE_MORE_GAMES_URL; }
+
+void Main::DrawBoard() {
+    if (!squares.empty()) return;
+    for (int i = 0; i < 8; i++) {
+        for (int j = 0; j < 8; j++) {
+            GraphicPtr sq = platform_.createGraphic((i + j) % 2 ? "blackSquareMc" : "whiteSquareMc");
+            sq->setPosition(boardLeft + cell * i, boardTop + cell * j);
+            sq->setSize(cell, cell);
+            guiContainer->addChild(sq);
+            squares.push_back(sq);
+        }
+    }
+}
+
+bool Main::squareCell(std::string_view name, int& column, int& row) const {
+    if (name.size() < 2 || name[1] < '1' || name[1] > '8') return false;
+    column = name[0] - 'a';
+    row = 8 - (name[1] - '0');
+    if (column < 0 || column > 7 || row < 0 || row > 7) return false;
+    if (reverse) {
+        column = 7 - column;
+        row = 7 - row;
+    }
+    return true;
+}
+
+void Main::SetUpBoard(const POSITION& pos) {
+    for (const GraphicPtr& g : piecesArray) g->removeFromParent();
+    piecesArray.clear();
+
+    std::vector<std::string> remaining = fullSet();
+    for (int rank = 7; rank >= 0; rank--) {
+        for (int file = 0; file < 8; file++) {
+            const int piece = pos.getPiece(8 * rank + file);
+            if (piece == PIECE::EMPTY) continue;
+            const std::string key = pieceKey(piece);
+            if (const auto it = std::find(remaining.begin(), remaining.end(), key); it != remaining.end())
+                remaining.erase(it);
+            addPiece(key, std::string{static_cast<char>('a' + file), static_cast<char>('1' + rank)});
+        }
+    }
+    if (reverse) std::reverse(piecesArray.begin(), piecesArray.end());
+    // Row by row from the top of the screen, so a piece lower down overlaps the one above it.
+    for (const GraphicPtr& g : piecesArray) guiContainer->addChild(g);
+
+    for (const GraphicPtr& g : missingPiecesArray) g->removeFromParent();
+    missingPiecesArray.clear();
+    int blackCount = 0;
+    int whiteCount = 0;
+    for (const std::string& key : remaining) {
+        const bool white = key[0] == 'w';
+        const int k = white ? whiteCount++ : blackCount++;
+        const double top = (white != reverse) ? 20 : 330;
+        GraphicPtr g = platform_.createGraphic(pieceKind(key));
+        g->setPosition(410 + 25 * k - 200 * (k / 8), top + 25 * (k / 8));
+        g->setSize(20, 25);
+        guiContainer->addChild(g);
+        missingPiecesArray.push_back(g);
+    }
+}
+
+void Main::addPiece(const std::string& key, const std::string& square) {
+    int column = 0;
+    int row = 0;
+    if (!squareCell(square, column, row)) return;
+    GraphicPtr g = platform_.createGraphic(pieceKind(key));
+    g->setPosition(boardLeft + cell * column, boardTop + cell * row);
+    g->setStateLabel(pieceTypeArray[pieceType]);
+    piecesArray.push_back(g);
+}
+
+void Main::swapPieces() {
+    pieceType = swap_pieces ? 0 : 1;
+    swap_pieces = !swap_pieces;
+    pieceSwapMC->setState(pieceType + 1);
+    if (!Game()) return;  // before the first game there is nothing to redraw
+    displayAllPosition();
+    ShowCursor("");
+    updateList();
+}
+
+void Main::ShowCursor(const std::string& square) {
+    if (cursor) {
+        cursor->removeFromParent();
+        cursorAt = "";
+    }
+    if (square.empty()) return;
+    int column = 0;
+    int row = 0;
+    if (!squareCell(square, column, row)) return;
+    if (!cursor) cursor = platform_.createGraphic("cursorDisplayer");
+    cursorAt = square;
+    cursor->setPosition(boardLeft + cell * column, boardTop + cell * row);
+    cursor->setSize(cell, cell);
+    guiContainer->addChild(cursor);
+}
+
+void Main::ShowEffectedCell(const std::string& move) {
+    if (move.size() < 4) return;
+    int column = 0;
+    int row = 0;
+    if (!squareCell(std::string_view(move).substr(2, 2), column, row)) return;
+    GraphicPtr g = platform_.createGraphic("effectedMc");
+    g->setPosition(boardLeft + cell * column, boardTop + cell * row);
+    g->setSize(cell, cell);
+    guiContainer->addChild(g);
+    effectedArray.push_back(g);
+}
+
+void Main::removeEffected() {
+    for (const GraphicPtr& g : effectedArray) g->removeFromParent();
+    effectedArray.clear();
+}
+
+void Main::onMouseDown(platform::Point local) {
+    if (!boardInput_ || !Game()) return;
+    const int column = static_cast<int>(std::floor((local.x - boardLeft) / cell));
+    const int row = static_cast<int>(std::floor((local.y - boardTop) / cell));
+    if (column < 0 || column > 7 || row < 0 || row > 7) return;
+    const int file = reverse ? 7 - column : column;
+    const int rank = reverse ? row + 1 : 8 - row;
+    const std::string tapped{static_cast<char>('a' + file), static_cast<char>('0' + rank)};
+
+    POSITION pos = Game()->pos;
+    MoveList moves;
+    reg_->MoveGen.pseudoLegalMoves(pos, moves);
+    reg_->MoveGen.removeIllegal(pos, moves);
+
+    moveTo() = "";
+    for (int i = 0; i < moves.size; i++) {
+        const std::string u = TEXTIO::moveToUCIString(moves.m[i]);
+        if (!cursorAt.empty() && u == cursorAt + tapped + (u.size() > 4 ? "q" : "")) {
+            removeEffected();
+            moveTo() = u;
+            return;
+        }
+        if (u.starts_with(tapped)) {
+            removeEffected();
+            for (int k = 0; k < moves.size; k++) {
+                const std::string v = TEXTIO::moveToUCIString(moves.m[k]);
+                if (v.starts_with(tapped)) ShowEffectedCell(v);
+            }
+            ShowCursor(tapped);
+            return;
+        }
+    }
+}
+
+void Main::updateList() {
+    if (!list || !Game()) return;
+    list->removeAll();
+    const std::string pgn = Game()->GetPGN();
+    size_t start = 0;
+    while (true) {
+        const size_t end = pgn.find('\n', start);
+        list->addRow(pgn.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    list->scrollToRow(list->rowCount());
+}
+
+void Main::addAllButtons() {
+    moreGamesMc = platform_.createGraphic("moreGamesMc");
+    moreGamesMc->setPosition(510, 300);
+    moreGamesMc->onTap([this](platform::Graphic&) { platform_.openUrl(moreGamesUrl()); });
+    guiContainer->addChild(moreGamesMc);
+
+    autoButton = platform_.createGraphic("autoButton");
+    autoButton->setPosition(511, 260);
+    autoButton->setVisible(false);
+    guiContainer->addChild(autoButton);
+
+    list = platform_.createList();
+    list->setPosition(410, 110);
+    list->setSize(220, 150);
+    list->setRowHeight(20);
+    list->setTextSize(16);
+    list->setFont(Font1);
+    list->setTextColor(0x2b1d0e);
+    guiContainer->addChild(list);
+
+    boardOrderDisplayer = platform_.createGraphic("boardOrderDisplayer");
+    boardOrderDisplayer->setPosition(410, 285);
+    boardOrderDisplayer->setState(playerSide == "b" ? 2 : 1);
+    guiContainer->addChild(boardOrderDisplayer);
+}
+
+}  // namespace orvane::app

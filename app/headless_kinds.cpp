@@ -1,0 +1,21 @@
+#include "headless_kinds.h"
+
+#include "kinds.h"
+
+namespace orvane::app {
+
+void registerKinds(platform::headless::HeadlessPlatform& platform) {
+    for (const KindInfo& k : kindTable()) {
+        platform::headless::KindSpec spec{
+            .size = k.size, .pivot = k.pivot, .stateLabels = k.stateLabels, .text = k.text};
+        for (const PartInfo& part : k.parts)
+            spec.parts.push_back({.name = part.name,
+                                  .kind = part.kind,
+                                  .position = part.position,
+                                  .size = part.size,
+                                  .text = part.text});
+        platform.registerKind(k.name, std::move(spec));
+    }
+}
+
+}  // namespace orvane::app

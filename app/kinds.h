@@ -1,0 +1,44 @@
+// The graphic kinds the shell creates, with their default sizes, pivots, named parts and state
+// labels. The QML files of app/qml draw them at these sizes (a test compares the two), and the
+// headless platform of the tests is filled from the same table.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform.h"
+
+namespace orvane::app {
+
+struct PartInfo {
+    std::string name;
+    std::string kind;          // "" for a plain part
+    platform::Point position;  // relative to the top-left corner of the holder's box
+    platform::Size size;
+    std::string text = {};
+};
+
+struct KindInfo {
+    std::string name;
+    platform::Size size;
+    platform::Point pivot = {};
+    std::vector<PartInfo> parts = {};
+    std::vector<std::string> stateLabels = {};
+    std::string text = {};
+};
+
+const std::vector<KindInfo>& kindTable();
+const KindInfo* findKind(std::string_view name);  // null for a kind the table lacks
+
+// Sizes the layout reads when it places the overlay items.
+constexpr double overlayButtonSize = 56;  // reOrient, MenuBTN, PieceSwap, GameOptions, UNDO_BTN, HELP_BTN
+constexpr double squareSize = 45;
+
+// The embedded font of the move list.
+inline constexpr const char* Font1 = "fonts/DejaVuSans.ttf";
+
+// The piece kinds by key ("wk" ... "bp").
+std::string pieceKind(std::string_view key);
+
+}  // namespace orvane::app

@@ -1,0 +1,326 @@
+#include "main_controller.h"
+
+#include <cmath>
+
+#include "kinds.h"
+
+namespace orvane::app {
+
+using platform::Ease;
+using platform::GraphicPtr;
+
+Main::Main(platform::Platform& platform, ShellServicesFactory services)
+    : platform_(platform), servicesFactory_(std::move(services)), root_(platform.createContainer()) {}
+
+Main::~Main() {
+    if (timer_) platform_.stopTimer(timer_);
+    for (const char* target : {"init", "ProcessWithDelay", "matchWon", "matchLost"})
+        platform_.killDelayedCallsTo(target);
+    // The overlay items live on the stage, which outlives the controller; their handlers
+    // call into it, so they leave with it.
+    for (const GraphicPtr& g : {menuContainer, _chessMatchInfo, orientBTN, gameOptionsContainer, menuBTN,
+                                infoBoard, pieceSwapMC, loadingMc, assolvenza}) {
+        if (!g) continue;
+        platform_.killTweensOf(*g);
+        g->removeFromParent();
+    }
+    if (guiContainer) guiContainer->onTouchDown({});
+}
+
+// Start-up, run once when the controller is on the stage.
+void Main::inseritoInStage() {
+    const platform::Size full = platform_.fullScreenSize();
+    const platform::Size stage = platform_.stageSize();
+
+    IPAD = platform_.osText().find("iPad") != std::string::npos;
+    services_ = servicesFactory_(*this);  // AUDIO, TaviADS and the others
+
+    matchContainer = platform_.createContainer();
+    bg = platform_.createGraphic("BG");
+    bg->part("tacquino_right")->setVisible(true);
+    bg->part("tacquino_down")->setVisible(false);
+    matchContainer->addChild(bg);
+    root_->addChild(matchContainer);
+    guiContainer = platform_.createContainer();
+    root_->addChild(guiContainer);
+
+    timer_ = platform_.startTimer(20, [this] { onTimer(); });
+
+    // The engine components, LL to GameState, in the registry's order. The search gets the
+    // real clock; the random source is the platform's.
+    reg_ = std::make_unique<Registry>(steadyMillis, [this] { return platform_.random(); });
+    reg_->log.sink = [this](std::string_view line) { platform_.log(line); };
+    moveTo() = "";
+
+    platform::Graphic& top = platform_.stage();
+    menuContainer = platform_.createContainer();
+    menuContainer->setPosition(stage.width / 2, stage.height / 2);
+    menuContainer->setScale(full.width / 2 / 375);
+    top.addChild(menuContainer);
+    services_.menu->createPanels(*menuContainer, [this] { initMe(); });
+
+    _chessMatchInfo = platform_.createGraphic("ChessMatchInfo");
+    _chessMatchInfo->part("CharactersIcons")->setStateLabel(_cardLabel);
+    _chessMatchInfo->setPosition(full.width - _chessMatchInfo->width() / 2, _chessMatchInfo->height() / 2);
+    _chessMatchInfo->setVisible(false);
+    top.addChild(_chessMatchInfo);
+
+    orientBTN = platform_.createGraphic("reOrient");
+    orientBTN->setPosition(orientBTN->width(), stage.height / 2 + orientBTN->height());
+    orientBTN->onTap([this](platform::Graphic&) { reOrientScreen(); });
+    top.addChild(orientBTN);
+
+    gameOptionsContainer = platform_.createContainer();
+    gameOptionsContainer->setPosition(orientBTN->width(), stage.height / 2);
+    undo_BTN = platform_.createGraphic("UNDO_BTN");
+    undo_BTN->setName("undo_BTN");
+    help_BTN = platform_.createGraphic("HELP_BTN");
+    help_BTN->setName("help_BTN");
+    gameOptBTN = platform_.createGraphic("GameOptions");
+    gameOptBTN->setName("gameOptBTN");
+    gameOptionsContainer->addChild(undo_BTN);
+    gameOptionsContainer->addChild(help_BTN);
+    gameOptionsContainer->addChild(gameOptBTN);
+    top.addChild(gameOptionsContainer);
+
+    menuBTN = platform_.createGraphic("MenuBTN");
+    menuBTN->setPosition(orientBTN->width(), stage.height / 2 - menuBTN->height());
+    menuBTN->onTap([this](platform::Graphic&) { onNewGame(); });
+    top.addChild(menuBTN);
+
+    infoBoard = platform_.createGraphic("INFO_GAME");
+    infoBoard->setPosition(stage.width / 2, stage.height / 2);
+    infoBoard->setVisible(false);
+    top.addChild(infoBoard);
+
+    pieceSwapMC = platform_.createGraphic("PieceSwap");
+    pieceSwapMC->setPosition(pieceSwapMC->width(), stage.height / 2 - 2 * menuBTN->height());
+    pieceSwapMC->onTap([this](platform::Graphic&) { swapPieces(); });
+    top.addChild(pieceSwapMC);
+
+    BTN_Container = {pieceSwapMC, menuBTN, gameOptBTN, undo_BTN, help_BTN, orientBTN};
+    for (const GraphicPtr& b : BTN_Container) b->setVisible(false);
+
+    initMe();
+}
+
+void Main::initMe() {
+    difficulty() = services_.menu->panelDifficulty();
+    const double down = platform_.stageSize().height + menuContainer->bounds().height;
+    platform_.tween(*menuContainer, 0.75, {.y = down}, Ease::InOut,
+                    [this] { services_.menu->tweenInitComplete(); });
+    platform_.delayedCall(1, "init", [this] { init(); });
+}
+
+void Main::init() {
+    DrawBoard();
+    if (firstLaunch) {
+        reverse = false;
+        if (!loadingMc) {
+            const platform::Size stage = platform_.stageSize();
+            loadingMc = platform_.createGraphic("loadingMc");
+            loadingMc->setPosition(stage.width / 2, stage.height / 2);
+            platform_.stage().addChild(loadingMc);
+        }
+    }
+    Pause = 10;
+}
+
+void Main::onTimer() {
+    if (Pause > 0) {
+        Pause--;
+        return;
+    }
+    if (squares.empty()) return;
+    if (!reg_->stage1Done()) {
+        reg_->stage1();
+        Pause = 10;
+        return;
+    }
+    if (!reg_->stage2Done()) {
+        reg_->stage2();
+        Pause = 10;
+        return;
+    }
+    if (!reg_->stage3Done()) {
+        reg_->stage3();
+        addAllButtons();
+        Pause = 10;
+        setBoardInput(true);
+        return;
+    }
+    if (!Act) {
+        SetNewGame();
+        Act = true;
+        return;
+    }
+    MoveController();
+}
+
+void Main::SetNewGame() {
+    const bool human = WhatPlayer == "human";
+    reg_->newGame([&](bool white) -> std::unique_ptr<PLAYER> {
+        if (white || human) return reg_->HumanPlayer.clone();
+        return reg_->ComputerPlayer.clone();
+    });
+    if (reverse) Game()->processString("swap");
+    if (boardOrderDisplayer) boardOrderDisplayer->setState(reverse ? 2 : 1);
+    displayAllPosition();
+    ShowCursor("");
+    updateList();
+    if (firstLaunch) {
+        services_.audio->playSound("INTRO");
+        if (loadingMc) {
+            loadingMc->removeFromParent();
+            loadingMc.reset();
+        }
+        onNewGame();
+        firstLaunch = false;
+    }
+    undo_BTN->setVisible(false);
+    help_BTN->setVisible(false);
+    if (IPAD) orientBTN->setVisible(false);
+}
+
+void Main::MoveController() {
+    GAME& game = *Game();
+    if (!game.getGameStateString().empty()) return;
+    const bool whiteToMove = game.pos.whiteMove;
+    PLAYER* p = whiteToMove ? game.whitePlayer.get() : game.blackPlayer.get();
+    const bool autoOn = isPuzzleGameMatch;
+    if (autoButton) autoButton->setState(autoOn ? 2 : 1);
+    if (autoOn && p->isHumanPlayer()) game.processString("swap");
+    if (!autoOn && p->isHumanPlayer() && reverse == whiteToMove) game.processString("swap");
+
+    if (!mess) {
+        mess = true;
+        if (!p->isHumanPlayer() || autoOn) {
+            // Drawn now, before the search holds the loop on the next tick.
+            if (list) list->addRow("Thinking...");
+            return;
+        }
+        if (list) list->scrollToRow(list->rowCount());
+    }
+
+    const std::string command = p->getCommand(game.pos);
+    if (command.empty()) return;
+    Game()->processString(command);
+
+    if (p->isHumanPlayer() && !autoOn) {
+        if (!ProcessWithDelay(command, false)) {
+            services_.clocks->stopPlayer();
+            services_.clocks->startOpponent();
+        }
+    } else {
+        setBoardInput(false);
+        if (!isPuzzleGameMatch) {
+            const int seconds = static_cast<int>(platform_.random() * 6);
+            platform_.delayedCall(seconds, "ProcessWithDelay",
+                                  [this, command] { ProcessWithDelay(command, true); });
+        } else {
+            displayAllPosition();
+            if (command.size() > 2) ShowCursor(command.substr(2, 2));
+            updateList();
+        }
+    }
+    mess = false;
+}
+
+bool Main::ProcessWithDelay(const std::string& command, bool announce) {
+    setBoardInput(true);
+    const bool ended = displayAllPosition();
+    if (command.size() > 2) ShowCursor(command.substr(2, 2));
+    updateList();
+    if (announce && list) {
+        list->addRow("Your move!");
+        list->scrollToRow(list->rowCount());
+    }
+    if (!ended) {
+        services_.clocks->stopOpponent();
+        services_.clocks->startPlayer();
+    }
+    return ended;
+}
+
+bool Main::displayAllPosition() {
+    GAME& game = *Game();
+    SetUpBoard(game.pos);
+    reg_->TextIO.dispBoard(game.pos);
+    const std::string state = game.getGameStateString();
+    if (state == "Game over, white mates!" || state == "Game over, black mates!" ||
+        state == "Game over, draw by stalemate!") {
+        GameOver(state);
+        return true;
+    }
+    if (reg_->MoveGen.inCheck(game.pos) && !isPuzzleGameMatch)
+        services_.messages->infoCheck(game.pos.whiteMove);
+    return false;
+}
+
+void Main::GameOver(const std::string& state) {
+    services_.clocks->stopPlayer();
+    services_.clocks->stopOpponent();
+    if (isPuzzleGameMatch) {
+        isPuzzleGameMatch = false;
+        for (int i = 0; i < 3; i++) Game()->processString("undo");
+        return;
+    }
+    services_.messages->gameOver(state);
+    if (state == "Game over, white mates!") {
+        if (reverse) {
+            platform_.delayedCall(1, "matchLost", [this] { matchLost(); });
+        } else {
+            platform_.delayedCall(1, "matchWon", [this] { matchWon(); });
+        }
+    } else if (state == "Game over, black mates!") {
+        if (reverse) {
+            platform_.delayedCall(1, "matchWon", [this] { matchWon(); });
+        } else {
+            platform_.delayedCall(1, "matchLost", [this] { matchLost(); });
+        }
+    } else {
+        onNewGame();
+    }
+}
+
+void Main::matchWon() {
+    services_.audio->playSound("WIN");
+    onNewGame();
+}
+
+void Main::matchLost() {
+    assolvenzaInit();
+    services_.audio->playSound("LOOSE");
+    onNewGame();
+}
+
+// A black cover over everything, fading in over 4 s, removed at its end.
+void Main::assolvenzaInit() {
+    if (assolvenza) rimuoviAssolvenza();
+    const platform::Size stage = platform_.stageSize();
+    assolvenza = platform_.createRect(stage.width, stage.height, 0x000000);
+    assolvenza->setAlpha(0);
+    platform_.stage().addChild(assolvenza);
+    platform_.tween(*assolvenza, 4, {.alpha = 1.0}, Ease::Linear, [this] { rimuoviAssolvenza(); });
+}
+
+void Main::rimuoviAssolvenza() {
+    if (!assolvenza) return;
+    platform_.killTweensOf(*assolvenza);
+    assolvenza->removeFromParent();
+    assolvenza.reset();
+}
+
+void Main::onNewGame() { services_.menu->onNewGame(); }
+
+void Main::setBoardInput(bool enabled) {
+    boardInput_ = enabled;
+    if (!guiContainer) return;
+    if (enabled) {
+        guiContainer->onTouchDown([this](platform::Graphic&, platform::Point local) { onMouseDown(local); });
+    } else {
+        guiContainer->onTouchDown({});
+    }
+}
+
+}  // namespace orvane::app

@@ -1,0 +1,143 @@
+// Main, the application controller: the engine registry, the staged start-up with its loading
+// indicator, the 20 ms main loop that drives the current game, and the board view with its
+// touch input (board_view.cpp). It draws through the platform layer only.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform.h"
+#include "registry.h"
+#include "shell_services.h"
+
+namespace orvane::app {
+
+class Main {
+public:
+    // Board geometry in board-layer units.
+    static constexpr double boardLeft = 20;
+    static constexpr double boardTop = 20;
+    static constexpr double cell = 45;
+
+    Main(platform::Platform& platform, ShellServicesFactory services = makeStandInServices);
+    ~Main();
+    Main(const Main&) = delete;
+    Main& operator=(const Main&) = delete;
+
+    platform::Platform& platform() { return platform_; }
+    // The graphic that holds the match and board layers; the root object places it.
+    platform::Graphic& view() { return *root_; }
+    platform::GraphicPtr viewPtr() { return root_; }
+
+    // Start-up -----------------------------------------------------------------------------
+    void inseritoInStage();
+    void initMe();
+    void init();
+    void onTimer();
+
+    // Play ---------------------------------------------------------------------------------
+    void SetNewGame();
+    void MoveController();
+    // Shows a move that has been made; true when the redraw started the game-over flow.
+    bool ProcessWithDelay(const std::string& command, bool announce);
+    // Returns true when the redraw started the game-over flow.
+    bool displayAllPosition();
+    void GameOver(const std::string& state);
+    void matchWon();
+    void matchLost();
+
+    // Board view and touch input (board_view.cpp) --------------------------------------------
+    void DrawBoard();
+    void SetUpBoard(const POSITION& pos);
+    void addPiece(const std::string& key, const std::string& square);
+    void swapPieces();
+    void ShowCursor(const std::string& square);
+    void ShowEffectedCell(const std::string& move);
+    void removeEffected();
+    void onMouseDown(platform::Point local);
+    void updateList();
+    void addAllButtons();
+    void setBoardInput(bool enabled);
+    bool boardInputEnabled() const { return boardInput_; }
+
+    // Menu (layout and the menu service use these) -----------------------------------------
+    void onNewGame();
+    void reOrientScreen();
+
+    // The registry and the two pieces of shell state the game side reads.
+    Registry* reg() { return reg_.get(); }
+    GAME* Game() { return reg_ ? reg_->Game.get() : nullptr; }
+    std::string& moveTo() { return reg_->shell.moveTo; }
+    int& difficulty() { return reg_->difficulty; }
+
+    // Controller state.
+    std::string playerSide = "w";
+    std::string WhatPlayer = "computer";
+    bool reverse = false;
+    bool mess = false;
+    int Pause = 0;
+    bool Act = false;
+    bool firstLaunch = true;
+    bool isPuzzleGameMatch = false;
+    bool achievementRankMatch = false;
+    bool IPAD = false;
+    bool orientType = true;
+    std::string _cardLabel = "Basic";
+
+    // Board view state.
+    static constexpr const char* pieceTypeArray[2] = {"3D", "Flat"};
+    int pieceType = 1;
+    bool swap_pieces = true;
+    std::string cursorAt;
+    std::vector<platform::GraphicPtr> squares;
+    std::vector<platform::GraphicPtr> piecesArray;
+    std::vector<platform::GraphicPtr> missingPiecesArray;
+    std::vector<platform::GraphicPtr> effectedArray;
+    platform::GraphicPtr cursor;
+
+    // Layers and graphics.
+    platform::GraphicPtr matchContainer;
+    platform::GraphicPtr bg;
+    platform::GraphicPtr guiContainer;
+    platform::GraphicPtr menuContainer;
+    platform::GraphicPtr newGameMc;
+    platform::GraphicPtr _chessMatchInfo;
+    platform::GraphicPtr orientBTN;
+    platform::GraphicPtr gameOptionsContainer;
+    platform::GraphicPtr undo_BTN;
+    platform::GraphicPtr help_BTN;
+    platform::GraphicPtr gameOptBTN;
+    platform::GraphicPtr menuBTN;
+    platform::GraphicPtr infoBoard;
+    platform::GraphicPtr pieceSwapMC;
+    std::vector<platform::GraphicPtr> BTN_Container;
+    platform::GraphicPtr loadingMc;
+    platform::GraphicPtr moreGamesMc;
+    platform::GraphicPtr autoButton;
+    std::shared_ptr<platform::ListControl> list;
+    platform::GraphicPtr boardOrderDisplayer;
+    platform::GraphicPtr assolvenza;  // the fade of matchLost while it runs
+
+    ShellServices& services() { return services_; }
+
+private:
+    void assolvenzaInit();
+    void rimuoviAssolvenza();
+    // Column and row on the screen of a square name, mirrored when the board is turned; false
+    // for a text that names no square.
+    bool squareCell(std::string_view name, int& column, int& row) const;
+
+    platform::Platform& platform_;
+    ShellServicesFactory servicesFactory_;
+    ShellServices services_;
+    std::unique_ptr<Registry> reg_;
+    platform::GraphicPtr root_;
+    platform::TimerId timer_ = 0;
+    bool boardInput_ = false;
+};
+
+std::string moreGamesUrl();
+
+}  // namespace orvane::app

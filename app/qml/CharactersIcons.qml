@@ -1,0 +1,20 @@
+// The icon of the computer character of a card match ("Basic" outside card matches).
+import QtQuick
+
+Rectangle {
+    id: root
+    width: 60
+    height: 60
+    property var stateLabels: ["Basic", "Jane", "Abby", "Dave", "Eve", "Jill", "Pier", "Pat", "Nick", "Flin", "Jeff"]
+    property int stateNumber: 1
+    property string stateLabel: ""
+    radius: 30
+    color: Qt.hsla(((stateNumber - 1) * 0.09) % 1, 0.45, 0.45, 1)
+    Text {
+        anchors.centerIn: parent
+        text: root.stateLabels[Math.max(0, Math.min(root.stateLabels.length, root.stateNumber) - 1)]
+        font.pixelSize: 14
+        font.bold: true
+        color: "white"
+    }
+}

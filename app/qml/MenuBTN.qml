@@ -1,0 +1,5 @@
+import QtQuick
+
+OverlayButton {
+    symbol: "\u2630"
+}

@@ -1,0 +1,6 @@
+import QtQuick
+
+PieceGlyph {
+    white: true
+    piece: "n"
+}

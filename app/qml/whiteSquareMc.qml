@@ -1,0 +1,7 @@
+import QtQuick
+
+Rectangle {
+    width: 45
+    height: 45
+    color: "#ead9b8"
+}

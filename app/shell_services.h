@@ -1,0 +1,102 @@
+// The services that Main calls on the parts of the shell built around it: the menus, the
+// clocks, the banner, the sounds and the adverts. Each is a small interface; the stand-ins of
+// shell_services.cpp keep the calls working (and recorded) until the full versions take over.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform.h"
+
+namespace orvane::app {
+
+class Main;
+
+// The menu layer and its panels.
+class MenuService {
+public:
+    virtual ~MenuService() = default;
+    // Creates the panels inside the menu layer (start-up step 8); the new game panel's start
+    // button runs startHandler before anything of its own.
+    virtual void createPanels(platform::Graphic& menuContainer, std::function<void()> startHandler) = 0;
+    // Opens the menu over the board.
+    virtual void onNewGame() = 0;
+    // End of the slide that takes the menu layer away.
+    virtual void tweenInitComplete() = 0;
+    // The new game panel's difficulty (its slider's value).
+    virtual int panelDifficulty() const = 0;
+    // True from the opening of the menu until a close or match start begins to slide it away.
+    virtual bool isOpen() const = 0;
+    // The carousel arrows, null while there is no carousel.
+    virtual platform::GraphicPtr navRight() const { return nullptr; }
+    virtual platform::GraphicPtr navLeft() const { return nullptr; }
+};
+
+// The two clocks of the match information panel.
+class ClockService {
+public:
+    virtual ~ClockService() = default;
+    virtual void startPlayer() = 0;
+    virtual void stopPlayer() = 0;
+    virtual void startOpponent() = 0;
+    virtual void stopOpponent() = 0;
+};
+
+// The banner INFO_GAME.
+class MessageService {
+public:
+    virtual ~MessageService() = default;
+    virtual void infoCheck(bool whiteToMove) = 0;
+    virtual void gameOver(const std::string& text) = 0;
+};
+
+// The sound player AUDIO: keys "INTRO", "WIN" and "LOOSE".
+class AudioService {
+public:
+    virtual ~AudioService() = default;
+    virtual void playSound(const std::string& key) = 0;
+};
+
+// The advert wrapper TaviADS.
+class AdsService {
+public:
+    virtual ~AdsService() = default;
+    virtual void showInterstitial() = 0;
+};
+
+struct ServiceRecord;
+
+struct ShellServices {
+    std::unique_ptr<MenuService> menu;
+    std::unique_ptr<ClockService> clocks;
+    std::unique_ptr<MessageService> messages;
+    std::unique_ptr<AudioService> audio;
+    std::unique_ptr<AdsService> ads;
+    std::shared_ptr<ServiceRecord> record;  // what the stand-ins saw; null for other services
+};
+
+// Makes the services for a controller; called once, early in its start-up.
+using ShellServicesFactory = std::function<ShellServices(Main&)>;
+
+// The stand-ins. The menu opens and closes with the same slides as the real one and its start
+// button starts a game with the current side and opponent; the others record their calls.
+ShellServices makeStandInServices(Main& main);
+
+struct ClockRecord {
+    bool playerRunning = false;
+    bool opponentRunning = false;
+    std::vector<std::string> calls;  // "startPlayer", "stopPlayer", ...
+};
+
+struct ServiceRecord {
+    ClockRecord clocks;
+    std::vector<bool> checks;            // infoCheck arguments
+    std::vector<std::string> gameOvers;  // gameOver texts
+    std::vector<std::string> sounds;     // played keys
+    int interstitials = 0;
+    int menuOpenings = 0;
+};
+
+}  // namespace orvane::app

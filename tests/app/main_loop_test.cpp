@@ -1,0 +1,294 @@
+// Start-up and the main loop: the stages, the first game, the turns against the computer with
+// "Thinking..." and the display delay, the end of a game.
+#include <algorithm>
+
+#include "shell_fixture.h"
+
+namespace orvane::app {
+namespace {
+
+class MainLoopTest : public ShellFixture {};
+
+TEST_F(MainLoopTest, StagesRunTenTicksApartUnderTheLoadingIndicator) {
+    std::vector<int> at(4, -1);  // the tick count at which each stage was seen done
+    int ticks = 0;
+    bool loadingSeen = false;
+    while (!m().Act && ticks < 1000) {
+        p.advance(20);
+        ticks++;
+        const bool done[4] = {m().reg()->stage1Done(), m().reg()->stage2Done(), m().reg()->stage3Done(),
+                              m().Act};
+        for (int i = 0; i < 4; i++)
+            if (done[i] && at[i] < 0) at[i] = ticks;
+        if (m().reg()->stage1Done() && !m().Act) {
+            ASSERT_TRUE(m().loadingMc);
+            loadingSeen = loadingSeen || p.isShown(*m().loadingMc);
+        }
+    }
+    ASSERT_TRUE(m().Act);
+    EXPECT_TRUE(loadingSeen);
+    EXPECT_FALSE(m().loadingMc);
+    EXPECT_TRUE(p.graphicsOfKind("loadingMc").empty());
+    // Ten skipped ticks between one stage and the next.
+    for (int i = 1; i < 4; i++) EXPECT_EQ(at[i] - at[i - 1], 11) << "stage " << i + 1;
+    // The squares come 1 s after start-up, the first stage ten ticks later.
+    EXPECT_GE(at[0] * 20, 1000 + 200);
+    EXPECT_EQ(m().squares.size(), 64u);
+}
+
+TEST_F(MainLoopTest, FirstGameIsReadyWithTheUserOnWhiteAtDifficulty60) {
+    startUp();
+    EXPECT_EQ(m().difficulty(), 60);
+    EXPECT_EQ(m().reg()->TextIO.toFEN(game().pos), TEXTIO::startPosFEN);
+    ASSERT_TRUE(game().whitePlayer && game().blackPlayer);
+    EXPECT_TRUE(game().whitePlayer->isHumanPlayer());
+    const auto* computer = dynamic_cast<const COMP_PLAYER*>(game().blackPlayer.get());
+    ASSERT_NE(computer, nullptr);
+    EXPECT_EQ(computer->maxDepth, 2);
+    EXPECT_EQ(computer->maxNodes, 60 * 500);
+    EXPECT_FALSE(m().reverse);
+    EXPECT_FALSE(m().firstLaunch);
+    EXPECT_EQ(record().sounds, std::vector<std::string>{"INTRO"});
+    EXPECT_EQ(record().menuOpenings, 1);
+    EXPECT_FALSE(m().boardInputEnabled());  // the menu is open over the board
+    p.advance(1000);
+    EXPECT_TRUE(p.isShown(*m().newGameMc));
+    EXPECT_EQ(m().boardOrderDisplayer->state(), 1);
+    for (const auto& b : m().BTN_Container) EXPECT_FALSE(p.isShown(*b));
+}
+
+struct DelayCase {
+    double random;
+    int seconds;
+};
+
+class DisplayDelayTest : public ShellFixture, public ::testing::WithParamInterface<DelayCase> {};
+
+TEST_P(DisplayDelayTest, ThinkingThenTheMoveAfterWholeSecondsWithTapsIgnored) {
+    startGame();
+    const DelayCase c = GetParam();
+    p.setRandom([c] { return c.random; });
+    tapSquare("e2");
+    tapSquare("e4");
+    ASSERT_TRUE(runUntil([&] { return game().currentMove == 1; }, 100));
+    // The user's move is shown at once, without "Your move!".
+    EXPECT_EQ(lastRow(), "");
+    const auto afterUser = rows();
+    EXPECT_EQ(std::count(afterUser.begin(), afterUser.end(), "Your move!"), 0);
+    EXPECT_EQ(m().cursorAt, "e4");
+    EXPECT_TRUE(record().clocks.opponentRunning);
+    EXPECT_FALSE(record().clocks.playerRunning);
+
+    p.advance(20);  // "Thinking..." one tick before the search
+    EXPECT_EQ(lastRow(), "Thinking...");
+    EXPECT_EQ(game().currentMove, 1);
+    p.advance(20);  // the computer's move is made; with a delay of 0 s it is shown at once
+    ASSERT_EQ(game().currentMove, 2);
+    const MOVE reply = game().moveList[1];
+    const auto graphicOn = [&](int sq) {
+        const double x = Main::boardLeft + Main::cell * (sq % 8);
+        const double y = Main::boardTop + Main::cell * (7 - sq / 8);
+        return std::count_if(m().piecesArray.begin(), m().piecesArray.end(),
+                             [&](const auto& g) { return g->x() == x && g->y() == y; });
+    };
+    const int shownAfterMs = c.seconds * 1000;
+    if (shownAfterMs > 0) {
+        // Until it is shown the board keeps the position before it, and taps are ignored.
+        for (const double wait : {0.0, shownAfterMs - 20.0}) {
+            p.advance(wait);
+            EXPECT_EQ(lastRow(), "Thinking...");
+            EXPECT_FALSE(m().boardInputEnabled());
+            EXPECT_EQ(graphicOn(reply.from), 1);
+            EXPECT_EQ(graphicOn(reply.to), 0);
+            tapSquare("d2");
+            EXPECT_EQ(m().cursorAt, "e4");
+            EXPECT_EQ(m().moveTo(), "");
+        }
+    }
+    if (shownAfterMs > 0) p.advance(20);
+    EXPECT_EQ(lastRow(), "Your move!");
+    const auto shown = rows();
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), "Thinking..."), 0);
+    ASSERT_GE(shown.size(), 2u);
+    EXPECT_EQ(shown[shown.size() - 2], "");
+    EXPECT_TRUE(m().boardInputEnabled());
+    EXPECT_TRUE(record().clocks.playerRunning);
+    EXPECT_FALSE(record().clocks.opponentRunning);
+    EXPECT_EQ(graphicOn(reply.from), 0);
+    EXPECT_EQ(graphicOn(reply.to), 1);
+    // The cursor stands on the computer's target square.
+    EXPECT_EQ(m().cursorAt, TEXTIO::squareToString(reply.to));
+}
+
+INSTANTIATE_TEST_SUITE_P(Delays, DisplayDelayTest,
+                         ::testing::Values(DelayCase{0.0, 0}, DelayCase{0.4, 2}, DelayCase{0.999, 5}));
+
+TEST_F(MainLoopTest, WithBlackChosenTheComputerMovesFirstOnATurnedBoard) {
+    startUp();
+    m().playerSide = "b";
+    p.tapOn(*m().newGameMc->part("startBtn"));
+    EXPECT_TRUE(m().reverse);
+    EXPECT_EQ(m().boardOrderDisplayer->state(), 2);
+    EXPECT_FALSE(game().whitePlayer->isHumanPlayer());
+    const auto king = placesOf(m().piecesArray, "whiteKingMc");
+    ASSERT_EQ(king.size(), 1u);
+    EXPECT_EQ(king[0].x, 155);
+    EXPECT_EQ(king[0].y, 20);
+    ASSERT_TRUE(runUntil([&] { return m().list->rowCount() > 0 && lastRow() == "Your move!"; }));
+    EXPECT_EQ(game().currentMove, 1);
+    EXPECT_FALSE(game().pos.whiteMove);
+    EXPECT_TRUE(game().blackPlayer->isHumanPlayer());
+    // The user answers on the turned board.
+    tapSquare("e7");
+    tapSquare("e5");
+    ASSERT_TRUE(runUntil([&] { return game().currentMove == 2; }, 100));
+}
+
+TEST_F(MainLoopTest, DrawClaimByTheComputerEndsTheGameWithoutTheGameOverFlow) {
+    startGame();
+    p.setRandom([] { return 0.1; });
+    setPosition("6k1/8/8/8/8/8/8/R3K2Q w - - 99 80");
+    const int openings = record().menuOpenings;
+    tapSquare("e1");
+    tapSquare("e2");
+    ASSERT_TRUE(runUntil([&] { return lastRow() == "Your move!"; }));
+    EXPECT_EQ(game().getGameStateString(), "Game over, draw by 50 move rule!");
+    const auto r = rows();
+    ASSERT_GE(r.size(), 2u);
+    EXPECT_EQ(r[r.size() - 2], "1/2-1/2");
+    EXPECT_TRUE(record().gameOvers.empty());
+    EXPECT_EQ(record().sounds, std::vector<std::string>{"INTRO"});
+    EXPECT_EQ(record().menuOpenings, openings);
+    EXPECT_TRUE(record().clocks.playerRunning);
+    EXPECT_EQ(m().cursorAt, "");  // "draw 50" names no square
+    // The loop waits.
+    const int moves = game().currentMove;
+    p.advance(2000);
+    EXPECT_EQ(game().currentMove, moves);
+    EXPECT_EQ(lastRow(), "Your move!");
+}
+
+struct EndCase {
+    const char* state;
+    bool reverse;
+    const char* sound;  // "" for none
+    bool fade;
+};
+
+TEST_F(MainLoopTest, GameOverFollowsTheBoardOrientation) {
+    startGame();
+    const std::vector<EndCase> cases = {
+        {"Game over, white mates!", false, "WIN", false},    {"Game over, white mates!", true, "LOOSE", true},
+        {"Game over, black mates!", false, "LOOSE", true},   {"Game over, black mates!", true, "WIN", false},
+        {"Game over, draw by stalemate!", false, "", false},
+    };
+    for (const EndCase& c : cases) {
+        SCOPED_TRACE(std::string(c.state) + (c.reverse ? " reversed" : ""));
+        p.advance(5000);
+        m().reverse = c.reverse;
+        const size_t sounds = record().sounds.size();
+        const int openings = record().menuOpenings;
+        m().GameOver(c.state);
+        EXPECT_EQ(record().gameOvers.back(), c.state);
+        EXPECT_FALSE(record().clocks.playerRunning || record().clocks.opponentRunning);
+        if (*c.sound == 0) {
+            EXPECT_EQ(record().menuOpenings, openings + 1);  // at once
+            p.advance(2000);
+            EXPECT_EQ(record().sounds.size(), sounds);
+            continue;
+        }
+        p.advance(980);
+        EXPECT_EQ(record().sounds.size(), sounds);
+        EXPECT_EQ(record().menuOpenings, openings);
+        p.advance(40);
+        ASSERT_EQ(record().sounds.size(), sounds + 1);
+        EXPECT_EQ(record().sounds.back(), c.sound);
+        EXPECT_EQ(record().menuOpenings, openings + 1);
+        EXPECT_EQ(static_cast<bool>(m().assolvenza), c.fade);
+        if (c.fade) {
+            EXPECT_EQ(m().assolvenza->parent(), &p.stage());
+            EXPECT_EQ(p.stage().childIndex(*m().assolvenza), p.stage().numChildren() - 1);
+            p.advance(2000);
+            EXPECT_GT(m().assolvenza->alpha(), 0.3);
+            EXPECT_LT(m().assolvenza->alpha(), 0.7);
+            p.advance(2100);
+            EXPECT_FALSE(m().assolvenza);
+            EXPECT_TRUE(p.graphicsOfKind("rect").empty());
+        }
+    }
+}
+
+TEST_F(MainLoopTest, MateOnTheBoardShowsTheBannerAndWins) {
+    startGame();
+    setPosition("r1bqkbnr/pppp1ppp/2n5/4p2Q/2B1P3/8/PPPP1PPP/RNB1K1NR w KQkq - 0 1");
+    tapSquare("h5");
+    tapSquare("f7");
+    ASSERT_TRUE(runUntil([&] { return !record().gameOvers.empty(); }, 200));
+    EXPECT_EQ(record().gameOvers, std::vector<std::string>{"Game over, white mates!"});
+    EXPECT_EQ(rows().back(), "1-0");
+    p.advance(1100);
+    EXPECT_EQ(record().sounds.back(), "WIN");
+    EXPECT_TRUE(record().checks.empty());
+}
+
+TEST_F(MainLoopTest, CheckIsAnnouncedForTheSideToMove) {
+    startGame();
+    setPosition("4k3/8/8/8/8/8/8/4K2R w K - 0 1");
+    tapSquare("h1");
+    tapSquare("h8");
+    ASSERT_TRUE(runUntil([&] { return !record().checks.empty(); }, 200));
+    EXPECT_EQ(record().checks, std::vector<bool>{false});
+}
+
+TEST_F(MainLoopTest, TwoPeoplePlayBothSidesOnTheBoard) {
+    startUp();
+    m().WhatPlayer = "human";
+    p.tapOn(*m().newGameMc->part("startBtn"));
+    p.advance(1500);
+    ASSERT_TRUE(game().blackPlayer->isHumanPlayer());
+    for (const auto& [from, to] : {std::pair{"e2", "e4"}, std::pair{"e7", "e5"}, std::pair{"g1", "f3"}}) {
+        const int before = game().currentMove;
+        tapSquare(from);
+        tapSquare(to);
+        ASSERT_TRUE(runUntil([&] { return game().currentMove == before + 1; }, 100)) << from << to;
+        p.advance(100);
+    }
+    const auto r = rows();
+    EXPECT_EQ(std::count(r.begin(), r.end(), "Thinking..."), 0);
+    EXPECT_EQ(std::count(r.begin(), r.end(), "Your move!"), 0);
+    EXPECT_EQ(r.front(), "1. e4 e5 ");
+}
+
+TEST_F(MainLoopTest, ClosingTheRootObjectLeavesNothingBehindOnTheStage) {
+    startGame();
+    p.setOrientation(platform::Orientation::Upright);
+    tapSquare("e2");
+    tapSquare("e4");
+    p.advance(1100);  // the computer's move may be waiting; a re-apply is pending
+    loader.reset();
+    EXPECT_EQ(p.stage().numChildren(), 0);
+    EXPECT_EQ(p.pendingDelayedCalls(), 0);
+    EXPECT_EQ(p.runningTweens(), 0);
+    p.advance(10000);
+    p.tap({640, 360});
+    p.setOrientation(platform::Orientation::RotatedRight);
+    p.advance(2000);
+    EXPECT_EQ(p.stage().numChildren(), 0);
+}
+
+TEST_F(MainLoopTest, PuzzleMatchLetsTheComputerPlayBothSidesWithoutDelay) {
+    startGame();
+    m().isPuzzleGameMatch = true;
+    ASSERT_TRUE(runUntil([&] { return game().currentMove >= 4; }, 400));
+    EXPECT_EQ(m().autoButton->state(), 2);
+    EXPECT_FALSE(m().boardInputEnabled());
+    // Each move is shown at once: the board already holds the last one.
+    const MOVE last = game().moveList[game().currentMove - 1];
+    EXPECT_EQ(m().cursorAt, TEXTIO::squareToString(last.to));
+    m().isPuzzleGameMatch = false;
+    p.advance(20);
+    EXPECT_EQ(m().autoButton->state(), 1);
+}
+
+}  // namespace
+}  // namespace orvane::app

@@ -1,0 +1,87 @@
+// A shell on the headless platform: the root object with the stand-in services, driven by
+// the virtual clock.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game_menu_loader.h"
+#include "headless_kinds.h"
+#include "headless_platform.h"
+
+namespace orvane::app {
+
+class ShellFixture : public ::testing::Test {
+protected:
+    explicit ShellFixture(platform::Size screen = {1280, 720}) : p(screen, 7) {
+        registerKinds(p);
+        loader = std::make_unique<GameMenuLoader>(p);
+    }
+    ~ShellFixture() override { loader.reset(); }
+
+    Main& m() { return *loader->gioco; }
+    GAME& game() { return *m().Game(); }
+    const ServiceRecord& record() { return *m().services().record; }
+
+    // Runs 20 ms steps until the condition holds; false when it did not within the time.
+    template <class F>
+    bool runUntil(F condition, double maxMs = 10000) {
+        for (double t = 0; t <= maxMs; t += 20) {
+            if (condition()) return true;
+            p.advance(20);
+        }
+        return condition();
+    }
+    void startUp() {
+        ASSERT_TRUE(runUntil([&] { return m().Act; }));
+    }
+    // Start-up, then the new game panel's start button, as the user would.
+    void startGame() {
+        startUp();
+        p.tapOn(*m().newGameMc->part("startBtn"));
+        p.advance(1500);
+        ASSERT_TRUE(m().boardInputEnabled());
+    }
+    // Replaces the current position and redraws it.
+    void setPosition(const std::string& fen) {
+        ASSERT_TRUE(game().processString("setpos " + fen));
+        m().displayAllPosition();
+    }
+
+    platform::Point squarePoint(const std::string& sq) {
+        int column = sq[0] - 'a';
+        int row = 8 - (sq[1] - '0');
+        if (m().reverse) {
+            column = 7 - column;
+            row = 7 - row;
+        }
+        return m().guiContainer->localToGlobal(
+            {Main::boardLeft + Main::cell * column + 22.5, Main::boardTop + Main::cell * row + 22.5});
+    }
+    void tapSquare(const std::string& sq) { p.tap(squarePoint(sq)); }
+    void tapBoardUnits(platform::Point local) { p.tap(m().guiContainer->localToGlobal(local)); }
+
+    std::vector<std::string> rows() {
+        std::vector<std::string> r;
+        for (int i = 0; i < m().list->rowCount(); i++) r.push_back(m().list->row(i));
+        return r;
+    }
+    std::string lastRow() { return m().list->row(m().list->rowCount() - 1); }
+
+    // The board graphics of a kind, as (x, y) in board-layer units.
+    std::vector<platform::Point> placesOf(const std::vector<platform::GraphicPtr>& graphics,
+                                          const std::string& kind) {
+        std::vector<platform::Point> out;
+        for (const auto& g : graphics)
+            if (g->kind() == kind) out.push_back({g->x(), g->y()});
+        return out;
+    }
+
+    platform::headless::HeadlessPlatform p;
+    std::unique_ptr<GameMenuLoader> loader;
+};
+
+}  // namespace orvane::app

@@ -276,24 +276,7 @@ void HeadlessPlatform::killDelayedCallsTo(const std::string& target) {
 void HeadlessPlatform::applyTween(TweenEntry& t, double atMs) {
     double phase = t.seconds > 0 ? (atMs - t.start) / (t.seconds * 1000) : 1;
     if (t.yoyo && phase > 1) phase = 2 - phase;
-    const double k = easeValue(t.ease, std::clamp(phase, 0.0, 1.0));
-    for (const TweenProp& p : t.props) {
-        const double v = p.from + (p.to - p.from) * k;
-        switch (p.which) {
-            case 0:
-                t.graphic->setX(v);
-                break;
-            case 1:
-                t.graphic->setY(v);
-                break;
-            case 2:
-                t.graphic->setScale(v);
-                break;
-            case 3:
-                t.graphic->setAlpha(v);
-                break;
-        }
-    }
+    applyTweenProps(*t.graphic, t.props, easeValue(t.ease, std::clamp(phase, 0.0, 1.0)));
 }
 
 void HeadlessPlatform::tween(Graphic& graphic, double seconds, const TweenTo& to, Ease ease,
@@ -301,21 +284,12 @@ void HeadlessPlatform::tween(Graphic& graphic, double seconds, const TweenTo& to
     const auto node = nodeOf(graphic);
     if (!node) return;
     seconds = safeSeconds(seconds);
-    TweenEntry t{node, now_, seconds, ease, yoyoOnce, {}, std::move(onComplete)};
-    const std::optional<double>* targets[4] = {&to.x, &to.y, &to.scale, &to.alpha};
-    const double current[4] = {node->x(), node->y(), node->scale(), node->alpha()};
-    for (int i = 0; i < 4; ++i) {
-        if (*targets[i]) t.props.push_back({i, current[i], **targets[i]});
-    }
+    TweenEntry t{node, now_, seconds, ease, yoyoOnce, tweenPropsOf(*node, to), std::move(onComplete)};
     // The new tween takes its properties over from the older tweens of the graphic.
     for (auto it = tweens_.begin(); it != tweens_.end();) {
-        auto& old = it->second;
-        if (old.graphic == node) {
-            std::erase_if(old.props, [&](const TweenProp& p) { return bool(*targets[p.which]); });
-            if (old.props.empty()) {
-                it = tweens_.erase(it);
-                continue;
-            }
+        if (it->second.graphic == node && takeOverTweenProps(it->second.props, to)) {
+            it = tweens_.erase(it);
+            continue;
         }
         ++it;
     }
@@ -330,24 +304,7 @@ void HeadlessPlatform::finishTween(std::uint64_t id) {
     if (it == tweens_.end()) return;
     TweenEntry t = std::move(it->second);
     tweens_.erase(it);
-    // Exactly on the final values: the start values after a yoyo.
-    for (const TweenProp& p : t.props) {
-        const double v = t.yoyo ? p.from : p.to;
-        switch (p.which) {
-            case 0:
-                t.graphic->setX(v);
-                break;
-            case 1:
-                t.graphic->setY(v);
-                break;
-            case 2:
-                t.graphic->setScale(v);
-                break;
-            case 3:
-                t.graphic->setAlpha(v);
-                break;
-        }
-    }
+    finishTweenProps(*t.graphic, t.props, t.yoyo);
     if (t.onComplete) t.onComplete();
 }
 

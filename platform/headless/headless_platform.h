@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform.h"
+#include "tween_props.h"
 
 namespace orvane::platform::headless {
 
@@ -191,11 +192,6 @@ private:
     struct CallEntry {
         std::string target;
         std::function<void()> fn;
-    };
-    struct TweenProp {
-        int which;  // 0 x, 1 y, 2 scale, 3 alpha
-        double from;
-        double to;
     };
     struct TweenEntry {
         std::shared_ptr<Node> graphic;

@@ -371,24 +371,7 @@ void QtPlatform::killDelayedCallsTo(const std::string& target) {
 
 void QtPlatform::applyTween(TweenEntry& t, double phase) {
     if (t.yoyo && phase > 1) phase = 2 - phase;
-    const double k = curveOf(t.ease).valueForProgress(std::clamp(phase, 0.0, 1.0));
-    for (const TweenProp& p : t.props) {
-        const double v = p.from + (p.to - p.from) * k;
-        switch (p.which) {
-            case 0:
-                t.graphic->setX(v);
-                break;
-            case 1:
-                t.graphic->setY(v);
-                break;
-            case 2:
-                t.graphic->setScale(v);
-                break;
-            case 3:
-                t.graphic->setAlpha(v);
-                break;
-        }
-    }
+    applyTweenProps(*t.graphic, t.props, curveOf(t.ease).valueForProgress(std::clamp(phase, 0.0, 1.0)));
 }
 
 void QtPlatform::tween(Graphic& graphic, double seconds, const TweenTo& to, Ease ease,
@@ -396,17 +379,11 @@ void QtPlatform::tween(Graphic& graphic, double seconds, const TweenTo& to, Ease
     const auto g = std::dynamic_pointer_cast<QtGraphic>(graphic.shared_from_this());
     if (!g) return;
     seconds = safeSeconds(seconds);
-    TweenEntry t{g, ease, yoyoOnce, {}, std::move(onComplete), nullptr};
-    const std::optional<double>* targets[4] = {&to.x, &to.y, &to.scale, &to.alpha};
-    const double current[4] = {g->x(), g->y(), g->scale(), g->alpha()};
-    for (int i = 0; i < 4; ++i) {
-        if (*targets[i]) t.props.push_back({i, current[i], **targets[i]});
-    }
+    TweenEntry t{g, ease, yoyoOnce, tweenPropsOf(*g, to), std::move(onComplete), nullptr};
     for (auto it = tweens_.begin(); it != tweens_.end();) {
         auto& old = it->second;
         if (old.graphic == g) {
-            std::erase_if(old.props, [&](const TweenProp& p) { return bool(*targets[p.which]); });
-            if (old.props.empty()) {
+            if (takeOverTweenProps(old.props, to)) {
                 if (old.animation) {
                     old.animation->stop();
                     old.animation->deleteLater();
@@ -442,23 +419,7 @@ void QtPlatform::finishTween(std::uint64_t id) {
     TweenEntry t = std::move(it->second);
     tweens_.erase(it);
     if (t.animation) t.animation->deleteLater();
-    for (const TweenProp& p : t.props) {
-        const double v = t.yoyo ? p.from : p.to;
-        switch (p.which) {
-            case 0:
-                t.graphic->setX(v);
-                break;
-            case 1:
-                t.graphic->setY(v);
-                break;
-            case 2:
-                t.graphic->setScale(v);
-                break;
-            case 3:
-                t.graphic->setAlpha(v);
-                break;
-        }
-    }
+    finishTweenProps(*t.graphic, t.props, t.yoyo);
     if (t.onComplete) t.onComplete();
 }
 

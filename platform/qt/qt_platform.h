@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform.h"
+#include "tween_props.h"
 
 class QObject;
 class QQmlComponent;
@@ -98,11 +99,6 @@ private:
     friend class QtGraphic;
     class EventFilter;
 
-    struct TweenProp {
-        int which;  // 0 x, 1 y, 2 scale, 3 alpha
-        double from;
-        double to;
-    };
     struct TweenEntry {
         std::shared_ptr<QtGraphic> graphic;
         Ease ease;

@@ -54,9 +54,14 @@ std::vector<KindInfo> makeTable() {
     t.push_back({.name = "UNDO_BTN", .size = button, .pivot = centre});
     t.push_back({.name = "HELP_BTN", .size = button, .pivot = centre});
     t.push_back({.name = "INFO_GAME",
-                 .size = {420, 80},
+                 .size = {440, 110},
                  .pivot = centre,
-                 .parts = {{"infoText", "PanelText", {10, 20}, {400, 40}}}});
+                 .parts = {{"infoText", "PanelText", {16, 8}, {372, 44}},
+                           {"_close", "BannerButton", {396, 8}, {36, 36}},
+                           {"_like", "BannerButton", {100, 58}, {110, 42}},
+                           {"_dislike", "BannerButton", {230, 58}, {110, 42}},
+                           {"_okBTN", "BannerButton", {165, 58}, {110, 42}}}});
+    t.push_back({.name = "BannerButton", .size = {110, 42}});
     t.push_back({.name = "CharactersIcons",
                  .size = {60, 60},
                  .stateLabels = {"Basic", "Jane", "Abby", "Dave", "Eve", "Jill", "Pier", "Pat", "Nick",
@@ -65,14 +70,71 @@ std::vector<KindInfo> makeTable() {
                  .size = {240, 90},
                  .pivot = centre,
                  .parts = {{"CharactersIcons", "CharactersIcons", {10, 15}, {60, 60}},
-                           {"tempoPlayer", "PanelText", {80, 15}, {150, 28}, "00:00:00"},
-                           {"tempoAvversario", "PanelText", {80, 50}, {150, 28}, "00:00:00"}}});
+                           {"tempoPlayer", "PanelText", {136, 15}, {96, 28}, "00:00:00"},
+                           {"tempoAvversario", "PanelText", {136, 50}, {96, 28}, "00:00:00"}}});
+    // Menu layer (menu-layer units). The four panels share one size; the arrows sit beside them.
+    const platform::Size panel{menuPanelWidth, menuPanelHeight};
+    const platform::Size close{40, 40};
+    const platform::Size start{150, 46};
+    const platform::Size sideButton{80, 52};
+    const platform::Size opponentButton{120, 40};
     t.push_back({.name = "newGameMc",
-                 .size = {420, 300},
+                 .size = panel,
                  .pivot = centre,
-                 .parts = {{"titleText", "PanelText", {20, 20}, {380, 40}, "New game"},
-                           {"startBtn", "", {135, 220}, {150, 50}},
-                           {"closeBtn", "", {370, 10}, {40, 40}}}});
+                 .parts = {{"titleText", "PanelText", {50, 8}, {240, 32}, "New game"},
+                           {"whiteSideBtn", "", {30, 64}, sideButton},
+                           {"blackSideBtn", "", {130, 64}, sideButton},
+                           {"randomSideBtn", "", {230, 64}, sideButton},
+                           {"sideDisplayer", "", {30, 64}, sideButton},
+                           {"computerSideBtn", "", {40, 144}, opponentButton},
+                           {"humanSideBtn", "", {180, 144}, opponentButton},
+                           {"opponentDisplayer", "", {40, 144}, opponentButton},
+                           {"startBtn", "", {95, 264}, start},
+                           {"closeBtn", "", {290, 8}, close}}});
+    // The slider lies on the new game panel, centred on it: x = 0 is the middle of the track.
+    t.push_back({.name = "sliderMC", .size = {224, 14}, .pivot = centre});
+    t.push_back({.name = "sliderMask", .size = {224, 14}, .pivot = {1, 0.5}});
+    t.push_back({.name = "pinMC",
+                 .size = {64, 30},
+                 .pivot = centre,
+                 .parts = {{"cpuDifficultyTxt", "PanelText", {0, 0}, {64, 30}, "cpu:30"}}});
+    t.push_back({.name = "Cards", .size = {160, 190}, .stateLabels = cardCharacters()});
+    t.push_back({.name = "CardPlayers",
+                 .size = panel,
+                 .pivot = centre,
+                 .parts = {{"titleText", "PanelText", {50, 8}, {240, 32}, "Opponents"},
+                           {"Cards", "Cards", {90, 46}, {160, 190}},
+                           {"strengthTxt", "PanelText", {90, 237}, {160, 24}},
+                           {"GoLeft", "", {20, 113}, {56, 56}},
+                           {"GoRight", "", {264, 113}, {56, 56}},
+                           {"Play_Btn", "", {95, 264}, start},
+                           {"closeBTN", "", {290, 8}, close}}});
+    t.push_back({.name = "AchievementImg", .size = {70, 70}, .stateLabels = {""}});
+    t.push_back({.name = "RANK",
+                 .size = {136, 150},
+                 .parts = {{"img", "AchievementImg", {33, 10}, {70, 70}},
+                           {"rankTxt", "PanelText", {4, 92}, {128, 26}, "Your rank"}}});
+    t.push_back({.name = "NEXT_RANK",
+                 .size = {136, 150},
+                 .parts = {{"img", "AchievementImg", {33, 10}, {70, 70}},
+                           {"info", "PanelText", {4, 86}, {128, 26}},
+                           {"tipo", "PanelText", {4, 114}, {128, 26}}}});
+    t.push_back({.name = "LoginButton", .size = {200, 40}, .stateLabels = {"", ""}});
+    t.push_back({.name = "AchievementMENU",
+                 .size = panel,
+                 .pivot = centre,
+                 .parts = {{"titleText", "PanelText", {50, 8}, {240, 32}, "Achievements"},
+                           {"loginMC", "LoginButton", {70, 46}, {200, 40}},
+                           {"RANK", "RANK", {24, 96}, {136, 150}},
+                           {"NEXT_RANK", "NEXT_RANK", {180, 96}, {136, 150}},
+                           {"startBtn", "", {95, 264}, start},
+                           {"closeBtn", "", {290, 8}, close}}});
+    t.push_back({.name = "ChessPuzzle",
+                 .size = panel,
+                 .pivot = centre,
+                 .parts = {{"titleText", "PanelText", {50, 8}, {240, 32}, "Puzzle"},
+                           {"startBtn", "", {95, 264}, start}}});
+    t.push_back({.name = "NavArrow", .size = {44, 72}, .pivot = centre, .stateLabels = {"left", "right"}});
     return t;
 }
 
@@ -87,6 +149,12 @@ const KindInfo* findKind(std::string_view name) {
     for (const KindInfo& k : kindTable())
         if (k.name == name) return &k;
     return nullptr;
+}
+
+const std::vector<std::string>& cardCharacters() {
+    static const std::vector<std::string> names = {"Jane", "Abby", "Dave", "Eve",  "Jill",
+                                                   "Pier", "Pat",  "Nick", "Flin", "Jeff"};
+    return names;
 }
 
 std::string pieceKind(std::string_view key) {

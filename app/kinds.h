@@ -34,6 +34,13 @@ const KindInfo* findKind(std::string_view name);  // null for a kind the table l
 // Sizes the layout reads when it places the overlay items.
 constexpr double overlayButtonSize = 56;  // reOrient, MenuBTN, PieceSwap, GameOptions, UNDO_BTN, HELP_BTN
 constexpr double squareSize = 45;
+// The menu's panels, in menu-layer units. The menu layer's scale shows 750 units across in
+// landscape, so 320 units of height fit a 20:9 phone.
+constexpr double menuPanelWidth = 340;
+constexpr double menuPanelHeight = 320;
+
+// The computer characters of the opponent cards, in deck order (the labels of the deck's cards).
+const std::vector<std::string>& cardCharacters();
 
 // The embedded font of the move list.
 inline constexpr const char* Font1 = "fonts/DejaVuSans.ttf";

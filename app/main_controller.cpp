@@ -14,12 +14,13 @@ Main::Main(platform::Platform& platform, ShellServicesFactory services)
 
 Main::~Main() {
     if (timer_) platform_.stopTimer(timer_);
-    for (const char* target : {"init", "ProcessWithDelay", "matchWon", "matchLost"})
+    for (const char* target : {"init", "ProcessWithDelay", "matchWon", "matchLost", "closeGameOptions"})
         platform_.killDelayedCallsTo(target);
     // The overlay items live on the stage, which outlives the controller; their handlers
     // call into it, so they leave with it.
-    for (const GraphicPtr& g : {menuContainer, _chessMatchInfo, orientBTN, gameOptionsContainer, menuBTN,
-                                infoBoard, pieceSwapMC, loadingMc, assolvenza}) {
+    for (const GraphicPtr& g :
+         {menuContainer, _chessMatchInfo, orientBTN, undo_BTN, help_BTN, gameOptionsContainer, menuBTN,
+          infoBoard, pieceSwapMC, loadingMc, assolvenza}) {
         if (!g) continue;
         platform_.killTweensOf(*g);
         g->removeFromParent();
@@ -81,6 +82,8 @@ void Main::inseritoInStage() {
     gameOptionsContainer->addChild(undo_BTN);
     gameOptionsContainer->addChild(help_BTN);
     gameOptionsContainer->addChild(gameOptBTN);
+    for (const GraphicPtr& b : {gameOptBTN, undo_BTN, help_BTN})
+        b->onTap([this](platform::Graphic& g) { gameOptionsSelect(g.name()); });
     top.addChild(gameOptionsContainer);
 
     menuBTN = platform_.createGraphic("MenuBTN");
@@ -92,6 +95,7 @@ void Main::inseritoInStage() {
     infoBoard->setPosition(stage.width / 2, stage.height / 2);
     infoBoard->setVisible(false);
     top.addChild(infoBoard);
+    services_.messages->onStage(infoBoard);
 
     pieceSwapMC = platform_.createGraphic("PieceSwap");
     pieceSwapMC->setPosition(pieceSwapMC->width(), stage.height / 2 - 2 * menuBTN->height());

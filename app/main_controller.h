@@ -66,6 +66,11 @@ public:
     void onNewGame();
     void reOrientScreen();
 
+    // In-game buttons (controls.cpp): the common tap handler of options, undo and help, told
+    // apart by their names "gameOptBTN", "undo_BTN" and "help_BTN".
+    void gameOptionsSelect(const std::string& name);
+    void closeGameOptions();
+
     // The registry and the two pieces of shell state the game side reads.
     Registry* reg() { return reg_.get(); }
     GAME* Game() { return reg_ ? reg_->Game.get() : nullptr; }

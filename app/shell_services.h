@@ -42,12 +42,18 @@ public:
     virtual void stopPlayer() = 0;
     virtual void startOpponent() = 0;
     virtual void stopOpponent() = 0;
+    // Stops both, both texts "00:00:00" and every counter 0.
+    virtual void reset() = 0;
+    // Starts the user's clock one second from now.
+    virtual void setUpTimer() = 0;
 };
 
 // The banner INFO_GAME.
 class MessageService {
 public:
     virtual ~MessageService() = default;
+    // The banner graphic, once it is on the screen overlay.
+    virtual void onStage(const platform::GraphicPtr& banner) { (void)banner; }
     virtual void infoCheck(bool whiteToMove) = 0;
     virtual void gameOver(const std::string& text) = 0;
 };
@@ -80,8 +86,7 @@ struct ShellServices {
 // Makes the services for a controller; called once, early in its start-up.
 using ShellServicesFactory = std::function<ShellServices(Main&)>;
 
-// The stand-ins. The menu opens and closes with the same slides as the real one and its start
-// button starts a game with the current side and opponent; the others record their calls.
+// The shell's services, each behind a stand-in that notes its calls in the record on the way.
 ShellServices makeStandInServices(Main& main);
 
 struct ClockRecord {

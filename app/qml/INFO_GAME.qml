@@ -1,9 +1,9 @@
-// The banner for check and the end of a game.
+// The banner for check and the end of a game, and the review question with its answers.
 import QtQuick
 
 Rectangle {
-    width: 420
-    height: 80
+    width: 440
+    height: 110
     property real pivotX: 0.5
     property real pivotY: 0.5
     radius: 10
@@ -12,12 +12,39 @@ Rectangle {
     border.width: 3
     PanelText {
         objectName: "infoText"
-        x: 10
-        y: 20
-        width: 400
-        height: 40
+        x: 16
+        y: 8
+        width: 372
+        height: 44
         horizontalAlignment: Text.AlignHCenter
         font.pixelSize: 24
         font.bold: true
+    }
+    BannerButton {
+        objectName: "_close"
+        x: 396
+        y: 8
+        width: 36
+        height: 36
+        radius: 18
+        caption: "\u2715"
+    }
+    BannerButton {
+        objectName: "_like"
+        x: 100
+        y: 58
+        caption: "Yes"
+    }
+    BannerButton {
+        objectName: "_dislike"
+        x: 230
+        y: 58
+        caption: "No"
+    }
+    BannerButton {
+        objectName: "_okBTN"
+        x: 165
+        y: 58
+        caption: "OK"
     }
 }

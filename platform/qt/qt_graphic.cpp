@@ -62,7 +62,11 @@ QtGraphic::QtGraphic(QtPlatform& platform, std::string kind, QQuickItem* item, R
     if (!stateLabels_.empty()) stateLabel_ = stateLabels_.front();
     scale_ = item_->scale();
     alpha_ = item_->opacity();
-    visible_ = item_->isVisible();
+    // isVisible() is the effective visibility: under a hidden parent it says false whatever
+    // the item's own flag is. The own flag is then taken as set; hit tests still ask the
+    // item itself, so a part the component hides stays out of reach.
+    const QQuickItem* parentItem = item_->parentItem();
+    visible_ = item_->isVisible() || (parentItem && !parentItem->isVisible());
     enabled_ = item_->isEnabled();
     if (role_ == Role::Part) {
         // A part stays where its component put it; its origin is read back from the item.

@@ -181,6 +181,230 @@ TEST(QtAppTest, StartsPlaysAMoveAndDrawsTheBoardInBothOrientations) {
     EXPECT_GE(squaresDrawn(looks, m), 56);
 }
 
+// A light pixel of the banner, left of its text, when it is down on the screen.
+bool bannerDrawn(const QImage& image, Main& m) {
+    const Point at = m.infoBoard->localToGlobal({-200, -40});
+    const QColor c = image.pixelColor(static_cast<int>(at.x), static_cast<int>(at.y));
+    return c.red() > 200 && c.green() > 200 && c.blue() > 180;
+}
+
+// Two people at one screen play the four-move mate by clicks: the banner announces it, the win
+// sound follows, the menu opens, and when the banner's slide ends the review question is up.
+TEST(QtAppTest, SlowTwoPeoplePlayToAMateThenTheBannerTheQuestionAndTheMenu) {
+    QtPlatform p;
+    p.addKindFolder(":/orvane/kinds");
+    std::vector<std::string> problems;
+    p.setLogSink([&](std::string_view line) {
+        if (line.starts_with("createGraphic") || line.starts_with("loadSound") ||
+            line.starts_with("ads: the"))
+            problems.emplace_back(line);
+    });
+    p.window().setColor(QColor(0x2e, 0x4a, 0x3a));
+    GameMenuLoader loader(p);
+    p.window().show();
+    Main& m = *loader.gioco;
+    ASSERT_TRUE(waitUntil([&] { return m.Act && m.services().menu->isOpen(); }, 60000));
+    pump(1000);
+    m.WhatPlayer = "human";
+    click(p, m.newGameMc->part("startBtn")->localToGlobal({75, 25}));
+    ASSERT_TRUE(waitUntil([&] { return m.boardInputEnabled() && !m.services().menu->isOpen(); }, 5000));
+    ASSERT_TRUE(m.Game()->blackPlayer->isHumanPlayer());
+    pump(1200);
+
+    const std::vector<std::pair<std::string, std::string>> line = {
+        {"e2", "e4"}, {"e7", "e5"}, {"f1", "c4"}, {"b8", "c6"}, {"d1", "h5"}, {"g8", "f6"}, {"h5", "f7"}};
+    for (const auto& [from, to] : line) {
+        SCOPED_TRACE(from + to);
+        if (from == "h5") {
+            click(p, squareCentre(m, from));
+            pump(100);
+            const QImage before = p.window().grabWindow();
+            before.save(QStringLiteral(ORVANE_TEST_OUTPUT_DIR "/app_game.png"));
+            EXPECT_GE(squaresDrawn(before, m), 56);
+        }
+        const int moves = m.Game()->currentMove;
+        if (from != "h5") click(p, squareCentre(m, from));
+        EXPECT_EQ(m.cursorAt, from);
+        click(p, squareCentre(m, to));
+        ASSERT_TRUE(waitUntil([&] { return m.Game()->currentMove == moves + 1; }, 2000));
+        pump(60);
+    }
+    EXPECT_EQ(m.Game()->getGameStateString(), "Game over, white mates!");
+    ASSERT_TRUE(m.infoBoard->visible());
+    EXPECT_EQ(m.infoBoard->part("infoText")->text(), "Game over, white mates!");
+
+    // Three seconds into the message it is down; the menu has opened after the win.
+    pump(3000);
+    EXPECT_TRUE(m.services().menu->isOpen());
+    const QImage mate = p.window().grabWindow();
+    mate.save(QStringLiteral(ORVANE_TEST_OUTPUT_DIR "/app_mate_banner.png"));
+    EXPECT_TRUE(bannerDrawn(mate, m));
+
+    ASSERT_TRUE(
+        waitUntil([&] { return m.infoBoard->part("infoText")->text() == "Do you like Orvane?"; }, 5000));
+    pump(1300);
+    EXPECT_TRUE(m.infoBoard->visible());
+    EXPECT_TRUE(m.infoBoard->part("_like")->visible());
+    EXPECT_TRUE(m.infoBoard->part("_dislike")->visible());
+    EXPECT_FALSE(m.infoBoard->part("_okBTN")->visible());
+    const QImage question = p.window().grabWindow();
+    question.save(QStringLiteral(ORVANE_TEST_OUTPUT_DIR "/app_review_question.png"));
+    EXPECT_TRUE(bannerDrawn(question, m));
+
+    // "Yes", then ok would open the store page; the close button takes the banner away.
+    click(p, m.infoBoard->part("_like")->localToGlobal({55, 21}));
+    EXPECT_EQ(m.infoBoard->part("infoText")->text(), "Great, please review the app!");
+    EXPECT_TRUE(m.infoBoard->part("_okBTN")->visible());
+    click(p, m.infoBoard->part("_close")->localToGlobal({18, 18}));
+    EXPECT_FALSE(m.infoBoard->visible());
+    for (const std::string& l : problems) ADD_FAILURE() << l;
+}
+
+// Run by the QtAppUnderXvfb test on a real X server (xcb); elsewhere it skips.
+TEST(QtAppTest, UnderAnXServerStartsShowsTheBoardAndAnswersAClick) {
+    if (QGuiApplication::platformName() != "xcb") {
+        if (qEnvironmentVariableIsSet("ORVANE_EXPECT_XCB"))
+            FAIL() << "running on " << QGuiApplication::platformName().toStdString() << ", not xcb";
+        GTEST_SKIP() << "needs an X server (the QtAppUnderXvfb test runs it under xvfb-run)";
+    }
+    QtPlatform p;
+    p.addKindFolder(":/orvane/kinds");
+    p.window().setColor(QColor(0x2e, 0x4a, 0x3a));
+    GameMenuLoader loader(p);
+    p.window().show();
+    ASSERT_TRUE(waitUntil([&] { return p.window().isExposed(); }, 10000));
+    Main& m = *loader.gioco;
+    ASSERT_TRUE(waitUntil([&] { return m.Act && m.services().menu->isOpen(); }, 60000));
+    pump(1000);
+    click(p, m.newGameMc->part("startBtn")->localToGlobal({75, 25}));
+    ASSERT_TRUE(waitUntil([&] { return m.boardInputEnabled() && !m.services().menu->isOpen(); }, 5000));
+    pump(1200);
+    const QImage board = p.window().grabWindow();
+    ASSERT_FALSE(board.isNull());
+    board.save(QStringLiteral(ORVANE_TEST_OUTPUT_DIR "/app_x11.png"));
+    EXPECT_GE(squaresDrawn(board, m), 56);
+    click(p, squareCentre(m, "g1"));
+    EXPECT_EQ(m.cursorAt, "g1");
+    EXPECT_EQ(m.effectedArray.size(), 2u);  // f3 and h3
+}
+
+// A menu panel is drawn where it stands: its own colour just inside its left edge.
+bool panelDrawn(const QImage& image, const platform::GraphicPtr& panel) {
+    const Point at = panel->localToGlobal({-160, -100});
+    const QColor c = image.pixelColor(static_cast<int>(at.x), static_cast<int>(at.y));
+    return std::abs(c.red() - 0xf4) < 6 && std::abs(c.green() - 0xeb) < 6 && std::abs(c.blue() - 0xdd) < 6;
+}
+
+void saveShot(QtPlatform& p, const char* name, QImage* out = nullptr) {
+    pump(100);
+    const QImage shot = p.window().grabWindow();
+    shot.save(QString::fromUtf8(ORVANE_TEST_OUTPUT_DIR "/") + QString::fromUtf8(name));
+    if (out) *out = shot;
+}
+
+// From the first menu: black on the new game panel, then a character on the opponent cards, by
+// clicks at their window positions. The card match is played with white; the user's clock runs,
+// the computer answers the user's first move while its own clock runs, then the user's again.
+// The menu's panels are saved in both orientations.
+TEST(QtAppTest, SlowMenuChoosesACharacterAndTheClocksRun) {
+    QtPlatform p;
+    p.addKindFolder(":/orvane/kinds");
+    std::vector<std::string> problems;
+    p.setLogSink([&](std::string_view line) {
+        if (line.starts_with("createGraphic") || line.starts_with("part:")) problems.emplace_back(line);
+    });
+    p.window().setColor(QColor(0x2e, 0x4a, 0x3a));
+    GameMenuLoader loader(p);
+    p.window().show();
+    Main& m = *loader.gioco;
+    ASSERT_TRUE(waitUntil([&] { return m.Act && m.services().menu->isOpen(); }, 60000));
+    pump(1000);
+    const auto panels = m.services().menu->navRight()->parent();
+    ASSERT_NE(panels, nullptr);
+    const platform::GraphicPtr cards = panels->childAt(2);
+    ASSERT_EQ(cards->kind(), "CardPlayers");
+    QImage shot;
+    saveShot(p, "menu_newgame_landscape.png", &shot);
+    EXPECT_TRUE(panelDrawn(shot, m.newGameMc));
+    // The arrows never bring the achievements and puzzle panels into view: for their pictures
+    // they are put there by hand, one at a time.
+    const auto pictureOfHiddenPanels = [&](const char* orientation) {
+        for (const int i : {0, 3}) {
+            const platform::GraphicPtr hidden = panels->childAt(i);
+            const double x = hidden->x();
+            std::vector<double> xs;
+            for (int k = 0; k < 4; k++) xs.push_back(panels->childAt(k)->x());
+            for (int k = 0; k < 4; k++) panels->childAt(k)->setX(k == i ? 0 : 5000);
+            const std::string name =
+                std::string(i == 0 ? "menu_achievements_" : "menu_puzzle_") + orientation;
+            saveShot(p, name.c_str(), &shot);
+            EXPECT_TRUE(panelDrawn(shot, hidden)) << name;
+            for (int k = 0; k < 4; k++) panels->childAt(k)->setX(xs[static_cast<size_t>(k)]);
+            EXPECT_EQ(hidden->x(), x);
+        }
+    };
+    pictureOfHiddenPanels("landscape.png");
+
+    const auto clickPart = [&](const platform::GraphicPtr& holder, const char* name) {
+        const platform::GraphicPtr part = holder->part(name);
+        click(p, part->localToGlobal({part->width() / 2, part->height() / 2}));
+    };
+    clickPart(m.newGameMc, "blackSideBtn");
+    EXPECT_EQ(m.playerSide, "b");
+    click(p, m.services().menu->navRight()->localToGlobal({0, 0}));
+    pump(1300);
+    EXPECT_EQ(cards->x(), 0);
+    EXPECT_TRUE(m.services().menu->navLeft()->visible());
+    saveShot(p, "menu_cards_landscape.png", &shot);
+    EXPECT_TRUE(panelDrawn(shot, cards));
+
+    for (int i = 0; i < 3; i++) clickPart(cards, "GoRight");
+    EXPECT_EQ(cards->part("Cards")->stateLabel(), "Eve");
+    clickPart(cards, "Play_Btn");
+    ASSERT_TRUE(waitUntil([&] { return m.boardInputEnabled() && !m.services().menu->isOpen(); }, 5000));
+    EXPECT_EQ(m.difficulty(), 10);
+    EXPECT_FALSE(m.reverse);
+    EXPECT_TRUE(m._chessMatchInfo->visible());
+    EXPECT_EQ(m._chessMatchInfo->part("CharactersIcons")->stateLabel(), "Eve");
+    const auto clock = [&](const char* part) { return m._chessMatchInfo->part(part)->text(); };
+    EXPECT_EQ(clock("tempoPlayer"), "00:00:00");
+    EXPECT_EQ(clock("tempoAvversario"), "00:00:00");
+    ASSERT_TRUE(waitUntil([&] { return clock("tempoPlayer") == "00:00:01"; }, 3000));
+    pump(500);
+
+    click(p, squareCentre(m, "e2"));
+    click(p, squareCentre(m, "e4"));
+    ASSERT_TRUE(waitUntil([&] { return m.Game()->currentMove == 1; }, 2000));
+    const std::string userTime = clock("tempoPlayer");
+    ASSERT_TRUE(waitUntil(
+        [&] { return m.Game()->currentMove == 2 && m.list->row(m.list->rowCount() - 1) == "Your move!"; },
+        30000));
+    EXPECT_NE(clock("tempoAvversario"), "00:00:00");
+    const std::string opponentTime = clock("tempoAvversario");
+    pump(2100);
+    EXPECT_GT(clock("tempoPlayer"), userTime);
+    EXPECT_EQ(clock("tempoAvversario"), opponentTime);
+    saveShot(p, "app_card_match_landscape.png", &shot);
+    EXPECT_GE(squaresDrawn(shot, m), 56);
+
+    // Portrait: the menu opens on the cards, where the carousel was left, and goes back.
+    p.requestOrientation(platform::Orientation::Upright);
+    ASSERT_TRUE(waitUntil([&] { return p.window().height() > p.window().width(); }, 3000));
+    pump(1000 + 800 + 400);
+    click(p, m.menuBTN->localToGlobal({0, 0}));
+    pump(1200);
+    ASSERT_TRUE(m.services().menu->isOpen());
+    saveShot(p, "menu_cards_portrait.png", &shot);
+    EXPECT_TRUE(panelDrawn(shot, cards));
+    click(p, m.services().menu->navLeft()->localToGlobal({0, 0}));
+    pump(1300);
+    EXPECT_EQ(m.newGameMc->x(), 0);
+    saveShot(p, "menu_newgame_portrait.png", &shot);
+    EXPECT_TRUE(panelDrawn(shot, m.newGameMc));
+    pictureOfHiddenPanels("portrait.png");
+    for (const std::string& l : problems) ADD_FAILURE() << l;
+}
+
 }  // namespace
 }  // namespace orvane::app
 

@@ -16,9 +16,11 @@ namespace orvane::app {
 
 class ShellFixture : public ::testing::Test {
 protected:
-    explicit ShellFixture(platform::Size screen = {1280, 720}) : p(screen, 7) {
+    explicit ShellFixture(platform::Size screen = {1280, 720},
+                          ShellServicesFactory services = makeStandInServices)
+        : p(screen, 7) {
         registerKinds(p);
-        loader = std::make_unique<GameMenuLoader>(p);
+        loader = std::make_unique<GameMenuLoader>(p, std::move(services));
     }
     ~ShellFixture() override { loader.reset(); }
 

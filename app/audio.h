@@ -1,0 +1,32 @@
+// AUDIO, the sound player: the intro, the win and the loss sound, loaded once at start-up and
+// played by key.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform.h"
+#include "shell_services.h"
+
+namespace orvane::app {
+
+class AUDIO final : public AudioService {
+public:
+    // The files, relative to the app's own files.
+    static constexpr const char* introFile = "audio/ChessIntro.mp3";
+    static constexpr const char* winFile = "audio/win.mp3";
+    static constexpr const char* looseFile = "audio/loose.mp3";
+
+    // Creates the three sounds and starts loading them.
+    explicit AUDIO(platform::Platform& platform);
+
+    // "INTRO", "WIN" or "LOOSE", once from its start; plays may overlap. Any other key plays
+    // nothing.
+    void playSound(const std::string& key) override;
+
+    std::shared_ptr<platform::Sound> introSound;
+    std::shared_ptr<platform::Sound> winSound;
+    std::shared_ptr<platform::Sound> looseSound;
+};
+
+}  // namespace orvane::app

@@ -1,0 +1,155 @@
+#include "controls.h"
+
+#include "main_controller.h"
+
+namespace orvane::app {
+
+using platform::Ease;
+
+namespace {
+
+constexpr double unfoldSeconds = 0.75;
+constexpr double foldAfterSeconds = 4;
+
+std::string twoDigits(int n) {
+    std::string digits = std::to_string(n);
+    if (n >= 0 && n < 10) digits.insert(digits.begin(), '0');
+    return digits;
+}
+
+}  // namespace
+
+void addSecond(ClockCounters& c) {
+    if (++c.secondi <= 59) return;
+    c.secondi = 0;
+    if (++c.minuti <= 59) return;
+    c.minuti = 0;
+    c.ore++;
+}
+
+std::string clockText(const ClockCounters& c) {
+    return twoDigits(c.ore) + ":" + twoDigits(c.minuti) + ":" + twoDigits(c.secondi);
+}
+
+// Clocks -----------------------------------------------------------------------------------------
+
+MatchClocks::MatchClocks(Main& main) : main_(main) {}
+
+MatchClocks::~MatchClocks() {
+    for (const char* target : {"timerPlayerListener", "timerOpponentListener", "setUpTimer"})
+        main_.platform().killDelayedCallsTo(target);
+}
+
+void MatchClocks::startPlayer() {
+    stopPlayer();
+    playerRunning_ = true;
+    timerPlayerListener();
+}
+
+// A start still waiting from setUpTimer belongs to the user's clock and is cancelled with it,
+// so that a move made within the first second of a card match leaves the clock stopped.
+void MatchClocks::stopPlayer() {
+    main_.platform().killDelayedCallsTo("timerPlayerListener");
+    main_.platform().killDelayedCallsTo("setUpTimer");
+    playerRunning_ = false;
+}
+
+void MatchClocks::startOpponent() {
+    stopOpponent();
+    opponentRunning_ = true;
+    timerOpponentListener();
+}
+
+void MatchClocks::stopOpponent() {
+    main_.platform().killDelayedCallsTo("timerOpponentListener");
+    opponentRunning_ = false;
+}
+
+void MatchClocks::reset() {
+    stopPlayer();
+    stopOpponent();
+    player = {};
+    opponent = {};
+    show("tempoPlayer", player);
+    show("tempoAvversario", opponent);
+}
+
+void MatchClocks::setUpTimer() {
+    main_.platform().killDelayedCallsTo("setUpTimer");
+    main_.platform().delayedCall(1, "setUpTimer", [this] { startPlayer(); });
+}
+
+void MatchClocks::timerPlayerListener() {
+    addSecond(player);
+    show("tempoPlayer", player);
+    main_.platform().delayedCall(1, "timerPlayerListener", [this] { timerPlayerListener(); });
+}
+
+void MatchClocks::timerOpponentListener() {
+    addSecond(opponent);
+    show("tempoAvversario", opponent);
+    main_.platform().delayedCall(1, "timerOpponentListener", [this] { timerOpponentListener(); });
+}
+
+void MatchClocks::show(const char* part, const ClockCounters& c) {
+    if (main_._chessMatchInfo) main_._chessMatchInfo->part(part)->setText(clockText(c));
+}
+
+// Options, undo and help ---------------------------------------------------------------------
+
+void Main::gameOptionsSelect(const std::string& name) {
+    if (name == "gameOptBTN") {
+        // A fold still running would hide the two at its end, after they have come out again.
+        for (const platform::GraphicPtr& b : {undo_BTN, help_BTN}) {
+            platform_.killTweensOf(*b);
+            b->setVisible(true);
+        }
+        const double ox = gameOptBTN->x();
+        const double oy = gameOptBTN->y();
+        if (platform::isLandscape(platform_.orientation())) {
+            const double w = gameOptBTN->width();
+            platform_.tween(*undo_BTN, unfoldSeconds, {.x = ox + w}, Ease::Out);
+            platform_.tween(*help_BTN, unfoldSeconds, {.x = ox + 2 * w}, Ease::Out);
+        } else {
+            const double h = gameOptBTN->height();
+            platform_.tween(*undo_BTN, unfoldSeconds, {.y = oy + h}, Ease::Out);
+            platform_.tween(*help_BTN, unfoldSeconds, {.y = oy + 2 * h}, Ease::Out);
+        }
+        // The first tap's fold stands: it cancels the later ones when it runs.
+        platform_.delayedCall(foldAfterSeconds, "closeGameOptions", [this] { closeGameOptions(); });
+        return;
+    }
+    if (name == "undo_BTN") {
+        GAME* game = Game();
+        if (game && game->currentMove > 1) {
+            // Against the computer its reply goes too, so that the user is to move again. The
+            // players of the game decide, not the menu's choice, which may have changed since.
+            const bool computer = !game->whitePlayer->isHumanPlayer() || !game->blackPlayer->isHumanPlayer();
+            game->processString("undo");
+            if (computer) game->processString("undo");
+            displayAllPosition();
+            ShowCursor("");
+            updateList();
+            mess = false;
+        }
+        closeGameOptions();
+        return;
+    }
+    if (name == "help_BTN") {
+        if (GAME* game = Game()) game->processString("swap");
+        closeGameOptions();
+    }
+}
+
+void Main::closeGameOptions() {
+    platform_.killDelayedCallsTo("closeGameOptions");
+    const double ox = gameOptBTN->x();
+    const double oy = gameOptBTN->y();
+    platform_.tween(*undo_BTN, unfoldSeconds, {.x = ox, .y = oy}, Ease::Out);
+    platform_.tween(*help_BTN, unfoldSeconds, {.x = ox, .y = oy}, Ease::Out, [this] {
+        undo_BTN->setVisible(false);
+        help_BTN->setVisible(false);
+    });
+}
+
+}  // namespace orvane::app

@@ -1,0 +1,25 @@
+// The slider's pin with the strength label.
+import QtQuick
+
+Rectangle {
+    width: 64
+    height: 30
+    property real pivotX: 0.5
+    property real pivotY: 0.5
+    radius: 15
+    color: "#5a3a22"
+    border.color: "#f6ead2"
+    border.width: 2
+    PanelText {
+        objectName: "cpuDifficultyTxt"
+        x: 0
+        y: 0
+        width: 64
+        height: 30
+        horizontalAlignment: Text.AlignHCenter
+        font.pixelSize: 14
+        font.bold: true
+        color: "#f6ead2"
+        text: "cpu:30"
+    }
+}

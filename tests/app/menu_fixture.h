@@ -1,0 +1,71 @@
+// A shell whose menu and clocks the test reaches directly (the other services are the usual
+// recorded ones).
+#pragma once
+
+#include "controls.h"
+#include "menu.h"
+#include "shell_fixture.h"
+
+namespace orvane::app {
+
+struct MenuHandles {
+    Menu* menu = nullptr;
+    MatchClocks* clocks = nullptr;
+
+    ShellServicesFactory factory() {
+        return [this](Main& main) {
+            ShellServices s = makeStandInServices(main);
+            auto m = std::make_unique<Menu>(main);
+            menu = m.get();
+            s.menu = std::move(m);
+            auto c = std::make_unique<MatchClocks>(main);
+            clocks = c.get();
+            s.clocks = std::move(c);
+            return s;
+        };
+    }
+};
+
+// The handles come first, so that they exist when the shell is made.
+class MenuFixture : private MenuHandles, public ShellFixture {
+protected:
+    explicit MenuFixture(platform::Size screen = {1280, 720}) : ShellFixture(screen, factory()) {}
+
+    Menu& menu() { return *MenuHandles::menu; }
+    MatchClocks& clocks() { return *MenuHandles::clocks; }
+    NewGamePanel& panel() { return menu().newGame(); }
+    Navigation& nav() { return menu().navMenu(); }
+
+    std::string clockText(const char* part) { return m()._chessMatchInfo->part(part)->text(); }
+    platform::GraphicPtr cardsPart(const std::string& name) { return menu().cardPlayers().mc->part(name); }
+
+    // Start-up with the menu in place over the board.
+    void openedMenu() {
+        startUp();
+        p.advance(1000);
+    }
+    // Brings the opponent cards into view.
+    void toCards() {
+        p.tapOn(*nav().right);
+        p.advance(1000);
+    }
+    // The cards panel's play button for the character, as the user reaches it.
+    void playCharacter(const std::string& name) {
+        toCards();
+        for (int i = 0; i < 10 && menu().cardPlayers().currentCard() != name; i++)
+            p.tapOn(*cardsPart("GoRight"));
+        ASSERT_EQ(menu().cardPlayers().currentCard(), name);
+        p.tapOn(*cardsPart("Play_Btn"));
+    }
+    // The current game plays the move on the board and the computer's reply is shown.
+    void userMoveAndReply(const std::string& from, const std::string& to) {
+        const int before = game().currentMove;
+        tapSquare(from);
+        tapSquare(to);
+        ASSERT_TRUE(runUntil([&] { return game().currentMove == before + 1; }, 200)) << from << to;
+        ASSERT_TRUE(
+            runUntil([&] { return game().currentMove == before + 2 && lastRow() == "Your move!"; }, 20000));
+    }
+};
+
+}  // namespace orvane::app

@@ -50,6 +50,9 @@ int EVALUATE::evalAll(const POSITION& pos, EvalBreakdown* terms) {
     assert(pos.wKingSq >= 0 && pos.bKingSq >= 0);  // exactly one king each, as FEN reading ensures
     int score = pos.wMtrl - pos.bMtrl;
     if constexpr (withTerms) terms->material = score;
+    // The two cached terms come later; their slots are fetched while the first terms run.
+    pawnHash.prefetch(pos.pawnZobristHash());
+    kingSafetyHash.prefetch(pos.pawnZobristHash() ^ pos.kingZobristHash());
 
     wKingAttacks = bKingAttacks = 0;
     const U64 wk = bb.kingAttacks[pos.wKingSq];

@@ -111,10 +111,11 @@ private:
     const KPK& kpk;
     std::array<int, 256> castleFactor{};
 
-    // Pages of 256 slots: keys spread evenly, so a search touches about one page per
-    // distinct structure, and small pages keep the memory near what is actually used.
-    SparseTable<PawnHashData, 24, 8> pawnHash;
-    SparseTable<KingSafetyHashData, 24, 8> kingSafetyHash;
+    // Keys spread evenly, so a search touches about one page per distinct structure: pages
+    // of 512 bytes (16 pawn slots, 64 shelter slots) keep the memory near what is used and
+    // the directories (4 MB and 1 MB) small.
+    SparseTable<PawnHashData, 24, 4> pawnHash;
+    SparseTable<KingSafetyHashData, 24, 6> kingSafetyHash;
 
     // Work state of one evaluation.
     U64 wKingZone = 0, bKingZone = 0;

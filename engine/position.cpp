@@ -11,14 +11,12 @@ constexpr U64 cornerMask = 0x8100000000000081ULL;
 }
 
 void POSITION::removeCastleRights(int sq) {
-    if (sq == 0)
-        setCastleMask(castleMask & ~A1_CASTLE);
-    else if (sq == 7)
-        setCastleMask(castleMask & ~H1_CASTLE);
-    else if (sq == 56)
-        setCastleMask(castleMask & ~A8_CASTLE);
-    else if (sq == 63)
-        setCastleMask(castleMask & ~H8_CASTLE);
+    const int right = sq == 0    ? A1_CASTLE
+                      : sq == 7  ? H1_CASTLE
+                      : sq == 56 ? A8_CASTLE
+                      : sq == 63 ? H8_CASTLE
+                                 : 0;
+    if (castleMask & right) setCastleMask(castleMask & ~right);
 }
 
 void POSITION::makeMove(const MOVE& move, UNDOINFO& undo) {
@@ -35,14 +33,11 @@ void POSITION::makeMove(const MOVE& move, UNDOINFO& undo) {
     const int oldEp = epSquare;
     setEpSquare(-1);
 
+    // Every derived field (keys, sums, bitboards) is a function of the placement, rights,
+    // en-passant square and side alone, so a right is only touched when it changes.
     auto clearOwnCastleBits = [&]() {
-        if (wtm) {
-            setCastleMask(castleMask & ~A1_CASTLE);
-            setCastleMask(castleMask & ~H1_CASTLE);
-        } else {
-            setCastleMask(castleMask & ~A8_CASTLE);
-            setCastleMask(castleMask & ~H8_CASTLE);
-        }
+        const int m = castleMask & (wtm ? ~(A1_CASTLE | H1_CASTLE) : ~(A8_CASTLE | H8_CASTLE));
+        if (m != castleMask) setCastleMask(m);
     };
 
     if (c != P::EMPTY || isPawn(p)) {
@@ -95,24 +90,28 @@ void POSITION::unMakeMove(const MOVE& move, const UNDOINFO& undo) {
     whiteMove = !whiteMove;
     const bool wtm = whiteMove;
     const int from = move.from, to = move.to;
+    const int c = undo.capturedPiece;
+    const int onTo = squares[to];
+    const int p = move.promoteTo != P::EMPTY ? (wtm ? P::WPAWN : P::BPAWN) : onTo;
 
-    int p = squares[to];
-    setPiece(from, p);
-    setPiece(to, undo.capturedPiece);
-    setCastleMask(undo.castleMask);
-    setEpSquare(undo.epSquare);
-    halfMoveClock = undo.halfMoveClock;
-    if (move.promoteTo != P::EMPTY) {
-        p = wtm ? P::WPAWN : P::BPAWN;
+    // The derived fields follow from the placement, rights, en-passant square and side
+    // alone, so the placement is put back by the shortest way.
+    if (c == P::EMPTY && p == onTo && !isPawn(p)) {
+        movePieceNotPawn(to, from);
+        if (p == (wtm ? P::WKING : P::BKING)) {
+            if (to == from + 2)
+                movePieceNotPawn(from + 1, from + 3);
+            else if (to == from - 2)
+                movePieceNotPawn(from - 1, from - 4);
+        }
+    } else {
+        setPiece(to, c);
         setPiece(from, p);
     }
+    if (castleMask != undo.castleMask) setCastleMask(undo.castleMask);
+    setEpSquare(undo.epSquare);
+    halfMoveClock = undo.halfMoveClock;
     if (!wtm) fullMoveCounter--;
-    if (p == (wtm ? P::WKING : P::BKING)) {
-        if (to == from + 2)
-            movePieceNotPawn(from + 1, from + 3);
-        else if (to == from - 2)
-            movePieceNotPawn(from - 1, from - 4);
-    }
     if (to == epSquare) {
         if (p == P::WPAWN)
             setPiece(to - 8, P::BPAWN);

@@ -8,21 +8,12 @@ namespace orvane {
 namespace {
 using P = PIECE;
 constexpr int value(int piece) { return psqt::pieceValue[piece]; }
-}  // namespace
 
-int SEARCH::SEE(const MOVE& m) {
-    const int sq = m.to;
-    if (sq == pos.getEpSquare()) {
-        captures[0] = psqt::pV;
-    } else {
-        captures[0] = value(pos.getPiece(sq));
-        if (captures[0] == psqt::kV) return psqt::kV;
-    }
+// The captures on sq after the first, cheapest attacker first, on the occupancy occ;
+// captures[0] holds the first victim. onSq is the value of the piece standing on sq and
+// white the side to capture next.
+int exchange(const POSITION& pos, const BITBOARD& bb, int* captures, int sq, U64 occ, int onSq, bool white) {
     int n = 1;
-    pos.makeSEEMove(m, seeUi);
-    bool white = pos.whiteMove;
-    int onSq = value(pos.getPiece(sq));
-    U64 occ = pos.whiteBB | pos.blackBB;
     const U64 wAttPawn = bb.bPawnAttacks[sq] & pos.pieceTypeBB[P::WPAWN];
     const U64 bAttPawn = bb.wPawnAttacks[sq] & pos.pieceTypeBB[P::BPAWN];
     const U64 knights = bb.knightAttacks[sq];
@@ -36,11 +27,12 @@ int SEARCH::SEE(const MOVE& m) {
         } else if ((atk = knights & pos.pieceTypeBB[P::WKNIGHT + o] & occ)) {
             atkValue = psqt::nV;
         } else {
+            // The rook lines only when no bishop takes: their table is the larger one.
             const U64 bd = bb.bishopAttacks(sq, occ) & occ;
-            const U64 rd = bb.rookAttacks(sq, occ) & occ;
+            U64 rd = 0;
             if ((atk = bd & pos.pieceTypeBB[P::WBISHOP + o])) {
                 atkValue = psqt::bV;
-            } else if ((atk = rd & pos.pieceTypeBB[P::WROOK + o])) {
+            } else if ((atk = (rd = bb.rookAttacks(sq, occ) & occ) & pos.pieceTypeBB[P::WROOK + o])) {
                 atkValue = psqt::rV;
             } else if ((atk = (bd | rd) & pos.pieceTypeBB[P::WQUEEN + o])) {
                 atkValue = psqt::qV;
@@ -56,10 +48,44 @@ int SEARCH::SEE(const MOVE& m) {
         occ &= ~(atk & (0 - atk));
         white = !white;
     }
-    pos.unMakeSEEMove(m, seeUi);
     int s = 0;
     for (int i = n - 1; i > 0; i--) s = std::max(0, captures[i] - s);
     return captures[0] - s;
+}
+
+}  // namespace
+
+int SEARCH::SEE(const MOVE& m) {
+    const int sq = m.to;
+    const int from = m.from;
+    const int mover = pos.getPiece(from);
+    const bool epCapture = sq == pos.getEpSquare();
+    if (epCapture) {
+        captures[0] = psqt::pV;
+    } else {
+        captures[0] = value(pos.getPiece(sq));
+        if (captures[0] == psqt::kV) return psqt::kV;
+    }
+    // Castling moves the rook as well: played out on the board.
+    if ((mover == P::WKING || mover == P::BKING) && (sq == from + 2 || sq == from - 2)) {
+        pos.makeSEEMove(m, seeUi);
+        const int s = exchange(pos, bb, captures, sq, pos.whiteBB | pos.blackBB, value(pos.getPiece(sq)),
+                               pos.whiteMove);
+        pos.unMakeSEEMove(m, seeUi);
+        return s;
+    }
+    // Any other move is not played: the exchange runs on the occupancy after it, where the
+    // mover has left its square for sq and an en-passant victim has left the board. Squares
+    // that hold no piece after the move are masked by occ, and no set of attackers of sq
+    // contains sq itself, so the placement before the move gives the same attackers.
+    U64 occ = (pos.whiteBB | pos.blackBB | (U64(1) << sq)) & ~(U64(1) << from);
+    if (epCapture) {
+        if (mover == P::WPAWN)
+            occ &= ~(U64(1) << (sq - 8));
+        else if (mover == P::BPAWN)
+            occ &= ~(U64(1) << (sq + 8));
+    }
+    return exchange(pos, bb, captures, sq, occ, value(mover), !pos.whiteMove);
 }
 
 bool SEARCH::negSEE(const MOVE& m) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "log.h"
@@ -14,6 +15,20 @@
 #include "textio.h"
 
 namespace orvane {
+
+// A field of type V kept as its bits XOR FLIP, so that all-zero bytes read as the value
+// whose bits are FLIP: a slot is then fresh when its memory is all zero. Reads and writes
+// see the plain value.
+template <class V, class Rep, Rep FLIP>
+class FlippedField {
+public:
+    constexpr FlippedField() = default;
+    constexpr FlippedField(int v) : bits(static_cast<Rep>(static_cast<Rep>(static_cast<V>(v)) ^ FLIP)) {}
+    constexpr operator int() const { return static_cast<V>(static_cast<Rep>(bits ^ FLIP)); }
+
+private:
+    Rep bits = 0;
+};
 
 // One stored result, 16 bytes. depthSlot packs the depth (bits 0..14, in the search's depth
 // units) and the candidate slot holding the entry (bit 15). move is the packed move: bits
@@ -34,8 +49,8 @@ public:
     int16_t score = 0;
     uint16_t depthSlot = 0;
     uint16_t generation = 0;
-    uint8_t Stype = T_EMPTY;
-    int16_t evalScore = -32767;
+    FlippedField<uint8_t, uint8_t, T_EMPTY> Stype;                // T_EMPTY when fresh
+    FlippedField<int16_t, uint16_t, uint16_t(0x8001)> evalScore;  // -32767 when fresh
 
     void getMove(MOVE& m) const {
         m.from = static_cast<int>(move & 63);
@@ -84,6 +99,11 @@ public:
 static_assert(sizeof(TTEntry) == 16);
 
 class TRANSP_TABLE {
+    // Pages of four slots, one cache line: the slots a search uses lie close together
+    // however the keys spread (tens of MB for a search of a million nodes, behind a 16 MB
+    // directory), where large pages would spread them over the whole table.
+    using Table = SparseTable<TTEntry, 24, 2>;
+
 public:
     TRANSP_TABLE(MOVEGEN& moveGen, const TEXTIO& textIO, const LOG& log)
         : mg(moveGen), textIO(textIO), log(log) {}
@@ -106,19 +126,22 @@ public:
     std::vector<MOVE> extractPVMoves(const POSITION& pos, const MOVE& firstMove);
     std::string extractPV(const POSITION& pos);
     void printStats() const;
-    TRANSP_TABLE clone() const { return TRANSP_TABLE(mg, textIO, log); }
+    // A new, empty table; it and this one pass their released memory on to each other.
+    TRANSP_TABLE clone() const { return TRANSP_TABLE(mg, textIO, log, table.sibling()); }
 
     // Direct slot access for inspection (tests, statistics); creates the slot's page.
     TTEntry& slot(uint32_t index) { return table.at(index); }
     size_t bytesInUse() const { return table.bytesInUse(); }
 
 private:
+    TRANSP_TABLE(MOVEGEN& moveGen, const TEXTIO& textIO, const LOG& log, Table&& t)
+        : mg(moveGen), textIO(textIO), log(log), table(std::move(t)) {}
     bool isLegal(POSITION& pos, const MOVE& m) const;
 
     MOVEGEN& mg;
     const TEXTIO& textIO;
     const LOG& log;
-    SparseTable<TTEntry, 24, 10> table;
+    Table table;
     const TTEntry emptySlot{};
 };
 

@@ -1,0 +1,113 @@
+// The key-addressed page store behind the transposition table and the evaluation caches:
+// fresh slots, page accounting, clearing, and memory passed on between tables of a family.
+#include "sparse_table.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "evaluate.h"
+#include "tt.h"
+
+namespace orvane {
+namespace {
+
+struct Rec {
+    uint32_t key;
+    int value;
+};
+
+using Small = SparseTable<Rec, 12, 2>;  // 4096 slots in pages of 4
+
+TEST(SparseTableTest, SlotsAreFreshUntilWrittenAndPagesAreCounted) {
+    Small t;
+    EXPECT_EQ(t.pagesInUse(), 0u);
+    EXPECT_EQ(t.find(5), nullptr);
+    EXPECT_EQ(t.at(5).key, 0u);
+    EXPECT_EQ(t.at(5 + 4096).value, 0);  // masked to 12 bits: the same slot
+    EXPECT_EQ(&t.at(5 + 4096), &t.at(5));
+    t.at(5) = {7, -3};
+    t.at(6).value = 4;                                      // same page
+    t.at(4095).value = 9;                                   // another page
+    for (uint32_t i = 0; i < 4; i++) t.at(i * 1024 + 100);  // four more pages, read only
+    EXPECT_EQ(t.pagesInUse(), 6u);
+    EXPECT_EQ(t.bytesInUse(), 6u * 4 * sizeof(Rec));
+    ASSERT_NE(t.find(5), nullptr);
+    EXPECT_EQ(t.find(5)->key, 7u);
+    EXPECT_EQ(t.find(4)->value, 0);  // the rest of a made page is fresh
+    EXPECT_EQ(t.find(3000), nullptr);
+    EXPECT_EQ(t.at(4095).value, 9);
+}
+
+TEST(SparseTableTest, ClearDropsEveryPageAndLaterSlotsAreFreshAgain) {
+    Small t;
+    for (uint32_t i = 0; i < 4096; i += 3) t.at(i) = {i + 1, int(i)};
+    EXPECT_EQ(t.pagesInUse(), 1024u);
+    t.clear();
+    EXPECT_EQ(t.pagesInUse(), 0u);
+    EXPECT_EQ(t.bytesInUse(), 0u);
+    for (uint32_t i = 0; i < 4096; i++) ASSERT_EQ(t.find(i), nullptr) << i;
+    for (uint32_t i = 0; i < 4096; i += 3) {
+        const Rec& r = t.at(4095 - i);  // pages come back in another order
+        ASSERT_EQ(r.key, 0u) << i;
+        ASSERT_EQ(r.value, 0) << i;
+    }
+    t.clear();
+    t.clear();  // clearing an empty table is harmless
+    EXPECT_EQ(t.at(17).key, 0u);
+}
+
+TEST(SparseTableTest, MemoryOfAGoneTableIsPassedOnFreshToItsSibling) {
+    Small family;
+    const Rec* used = nullptr;
+    {
+        Small first = family.sibling();
+        for (uint32_t i = 0; i < 4096; i++) first.at(i) = {~i, -1};
+        used = &first.at(0);
+    }
+    Small second = family.sibling();
+    EXPECT_EQ(second.pagesInUse(), 0u);
+    for (uint32_t i = 0; i < 4096; i++) {
+        const Rec& r = second.at(i);
+        ASSERT_EQ(r.key, 0u) << i;
+        ASSERT_EQ(r.value, 0) << i;
+    }
+    EXPECT_EQ(&second.at(0), used);  // the same memory, wiped
+
+    Small moved = std::move(second);
+    EXPECT_EQ(moved.pagesInUse(), 1024u);
+    moved.at(1) = {5, 5};
+    EXPECT_EQ(moved.find(1)->key, 5u);
+}
+
+TEST(SparseTableTest, ZeroBytesAreTheFreshStateOfEveryCachedRecord) {
+    alignas(TTEntry) unsigned char zeros[sizeof(TTEntry)] = {};
+    TTEntry fromZeros;
+    std::memcpy(&fromZeros, zeros, sizeof zeros);
+    static const TTEntry fresh{};
+    EXPECT_EQ(fromZeros.Stype, TTEntry::T_EMPTY);
+    EXPECT_EQ(fromZeros.evalScore, -32767);
+    EXPECT_EQ(fromZeros.key, 0u);
+    EXPECT_EQ(std::memcmp(&fresh, zeros, sizeof zeros), 0);
+
+    // The kept forms give back every value the fields take.
+    TTEntry e;
+    for (int type : {TTEntry::T_EXACT, TTEntry::T_GE, TTEntry::T_LE, TTEntry::T_EMPTY}) {
+        e.Stype = type;
+        EXPECT_EQ(e.Stype, type);
+    }
+    for (int v : {-32767, -32768, -1, 0, 1, 32767, 12345}) {
+        e.evalScore = v;
+        EXPECT_EQ(e.evalScore, v);
+    }
+
+    const PawnHashData pawn{};
+    const KingSafetyHashData king{};
+    const unsigned char pz[sizeof(PawnHashData)] = {};
+    const unsigned char kz[sizeof(KingSafetyHashData)] = {};
+    EXPECT_EQ(std::memcmp(&pawn, pz, sizeof pz), 0);
+    EXPECT_EQ(std::memcmp(&king, kz, sizeof kz), 0);
+}
+
+}  // namespace
+}  // namespace orvane

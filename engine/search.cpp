@@ -33,6 +33,7 @@ void SEARCH::Search(const POSITION& p, std::vector<uint32_t>& list, int listSize
     for (SearchTreeInfo& s : searchTreeInfo) s = SearchTreeInfo{};
     std::fill(std::begin(captures), std::end(captures), 0);
     StopSearch = false;
+    aborted = false;
 }
 
 MOVE SEARCH::iterativeDeepening(MoveList& moves, int maxDepth, int maxNodesLimit, bool verboseOutput) {
@@ -85,13 +86,14 @@ MOVE SEARCH::iterativeDeepening(MoveList& moves, int maxDepth, int maxNodesLimit
             rootInfo.currentMove = m;
             rootInfo.lmr = plyScale * reduce;
             int score = -negaScout(-beta, -alpha, 1, (depth - reduce - 1) * plyScale, -1, checks);
-            if (reduce == 1 && score > alpha) {
+            if (reduce == 1 && score > alpha && !aborted) {
                 rootInfo.lmr = 0;
                 score = -negaScout(-beta, -alpha, 1, (depth - 1) * plyScale, -1, checks);
             }
             int moveNodes = nodes + qNodes;
             posHashListSize--;
             pos.unMakeMove(m, ui);
+            if (aborted) break;  // nothing of this move's unfinished tree counts
             const int type = score <= alpha  ? TTEntry::T_LE
                              : score >= beta ? TTEntry::T_GE
                                              : TTEntry::T_EXACT;
@@ -111,6 +113,7 @@ MOVE SEARCH::iterativeDeepening(MoveList& moves, int maxDepth, int maxNodesLimit
                     score = searchRootMove(m, score, beta, (depth - 1) * plyScale, checks);
                     moveNodes += nodes + qNodes;
                 }
+                if (aborted) break;  // m stays the best move, with the score it failed high with
             } else if (i == 0 && score <= alpha) {
                 // Step 9. Fail low of the first move: open the window below.
                 while (score <= alpha && !StopSearch) {
@@ -122,6 +125,7 @@ MOVE SEARCH::iterativeDeepening(MoveList& moves, int maxDepth, int maxNodesLimit
                     score = searchRootMove(m, alpha, score, (depth - 1) * plyScale, checks);
                     moveNodes += nodes + qNodes;
                 }
+                if (aborted) break;
             }
             // Steps 10 to 13.
             if (verbose && depth > 1 && (score > alpha || i == 0)) notifyPV(depth, score, false, false, m);
@@ -150,6 +154,11 @@ MOVE SEARCH::iterativeDeepening(MoveList& moves, int maxDepth, int maxNodesLimit
                     StopSearch = true;
                     break;
                 }
+            }
+            // The hard stop between root moves: every move searched so far counts.
+            if (hardStopSet() && hardStopDue(rtime())) {
+                StopSearch = true;
+                break;
             }
             // Steps 15 to 19.
             if (maxNodes >= 0 && totalNodes >= maxNodes) StopSearch = true;
@@ -182,8 +191,10 @@ void SEARCH::notifyStats() {
     tLastStats = now;
 }
 
-void SEARCH::notifyPV(int depth, int score, bool /*upperBound*/, bool /*lowerBound*/, const MOVE& m) {
+void SEARCH::notifyPV(int depth, int score, bool upperBound, bool lowerBound, const MOVE& m) {
     if (!verbose) return;
+    if (pvListener) pvListener(depth, score, upperBound, lowerBound, m);
+    if (!log.enabled()) return;
     bool mate = false;
     if (score > MATE0 / 2) {
         mate = true;

@@ -2,7 +2,9 @@
 // ordering, and iterative deepening under time, node and depth limits.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "bitboard.h"
@@ -55,6 +57,21 @@ public:
         this->minTimeMillis = minTimeMillis;
         this->maxTimeMillis = maxTimeMillis;
     }
+    // An optional hard stop for callers that must answer in time (an engine front end). It is
+    // checked at the periodic node check: once the flag reads true, the deadline (ms since the
+    // start of iterativeDeepening) has passed or hardNodes nodes have been searched, the tree
+    // unwinds at once without storing anything of the unfinished subtree, and
+    // iterativeDeepening answers with the best move of the last root move searched to the end.
+    // All unset by default: the search then stops only between root moves.
+    void hardStop(const std::atomic<bool>* flag, double deadlineMillis = -1, long long maxNodes = -1) {
+        abortFlag = flag;
+        hardDeadlineMillis = deadlineMillis;
+        hardNodes = maxNodes;
+    }
+    bool hardStopSet() const { return abortFlag || hardDeadlineMillis >= 0 || hardNodes >= 0; }
+    // Whether the search was cut off inside a root move's tree.
+    bool wasAborted() const { return aborted; }
+
     // moves: the legal root moves, already scored. The result is one of them, carrying its
     // search score; the empty move when the list is empty.
     MOVE iterativeDeepening(MoveList& moves, int maxDepth, int maxNodes, bool verbose);
@@ -100,6 +117,8 @@ public:
     static bool SortByNodes(const MoveInfo& a, const MoveInfo& b) { return a.nodes > b.nodes; }
     void notifyPV(int depth, int score, bool upperBound, bool lowerBound, const MOVE& m);
     void notifyStats();
+    // Called by notifyPV besides the diagnostic line, when set (a front end's progress output).
+    std::function<void(int depth, int score, bool upperBound, bool lowerBound, const MOVE& m)> pvListener;
 
     POSITION pos;
     TRANSP_TABLE* tt = nullptr;
@@ -125,6 +144,16 @@ public:
 
 private:
     int cutOffLine(int ply);
+    bool hardStopDue(double now) const {
+        return (abortFlag && abortFlag->load(std::memory_order_relaxed)) ||
+               (hardDeadlineMillis >= 0 && now - tStart >= hardDeadlineMillis) ||
+               (hardNodes >= 0 && totalNodes >= hardNodes);
+    }
+
+    const std::atomic<bool>* abortFlag = nullptr;
+    double hardDeadlineMillis = -1;
+    long long hardNodes = -1;
+    bool aborted = false;  // set once by the hard stop; every call then returns unwinding
     int mtrlNonPawn(bool white) const {
         return white ? pos.wMtrl - pos.wMtrlPawns : pos.bMtrl - pos.bMtrlPawns;
     }

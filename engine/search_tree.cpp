@@ -20,7 +20,9 @@ int SEARCH::cutOffLine(int ply) {
 }
 
 int SEARCH::negaScout(int alpha, int beta, int ply, int depth, int recaptureSquare, bool inCheck) {
-    // Step 1. Periodic check of the clock and the node limit.
+    // Step 1. Periodic check of the clock and the node limit. The stop request only ends the
+    // root loop between root moves; the hard stop, when one is set, unwinds the tree from here:
+    // every caller sees aborted after the call and returns at once, storing nothing.
     if (--nodesToGo <= 0) {
         nodesToGo = nodesBetweenTimeCheck;
         const double now = rtime();
@@ -28,7 +30,9 @@ int SEARCH::negaScout(int alpha, int beta, int ply, int depth, int recaptureSqua
         if ((limit >= 0 && now - tStart >= limit) || (maxNodes >= 0 && totalNodes >= maxNodes))
             StopSearch = true;
         if (now - tLastStats >= 5000) notifyStats();
+        if (hardStopDue(now)) aborted = StopSearch = true;
     }
+    if (aborted) return 0;
 
     // Step 2.
     nodes++;
@@ -106,6 +110,7 @@ int SEARCH::negaScout(int alpha, int beta, int ply, int depth, int recaptureSqua
             searchTreeInfo[ply + 1].allowNullMove = true;
             pos.setEpSquare(epSquare);
             pos.setWhiteMove(white);
+            if (aborted) return 0;
             if (score >= beta) {
                 if (score > MATE_LIMIT) score = beta;  // no mate claim from a null move
                 emptyMove.score = score;
@@ -149,6 +154,7 @@ int SEARCH::negaScout(int alpha, int beta, int ply, int depth, int recaptureSqua
         if (!nullWindow || depth > 8 * plyScale) {
             const int d = nullWindow ? depth * 3 / 8 : depth - 2 * plyScale;
             negaScout(alpha, beta, ply, d, -1, inCheck);
+            if (aborted) return 0;
             const TTEntry& e = tt->probe(key);
             if (e.Stype != TTEntry::T_EMPTY) {
                 e.getMove(sti.hashMove);
@@ -243,6 +249,10 @@ int SEARCH::negaScout(int alpha, int beta, int ply, int depth, int recaptureSqua
             }
             posHashListSize--;
             pos.unMakeMove(m, ui);
+            if (aborted) {
+                mg.returnMoveList(list);
+                return 0;
+            }
         }
         m.score = score;
         if (score != illegal) haveLegal = true;

@@ -1,0 +1,181 @@
+// The search's hard stop: unset, a search stops only between root moves and behaves exactly
+// as without it; set, the tree unwinds at the next periodic check and the answer is a legal
+// move of a root move searched to its end.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "registry.h"
+#include "search.h"
+
+namespace orvane {
+namespace {
+
+constexpr const char* kMiddlegame = "r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R2QKB1R w KQ - 0 8";
+
+class SearchStopTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { reg = makeRegistry(11).release(); }
+    static void TearDownTestSuite() {
+        delete reg;
+        reg = nullptr;
+    }
+
+    // One search of pos from a new game's state, on a clock that counts searched nodes:
+    // one millisecond per msNodes nodes, so that time limits are reproducible.
+    struct Run {
+        std::unique_ptr<TRANSP_TABLE> tt;
+        std::vector<uint32_t> hashList;
+        std::unique_ptr<SEARCH> search;
+        MoveList moves;
+        std::vector<MOVE> reported;  // the moves of the progress reports, in order
+    };
+    static std::unique_ptr<Run> prepare(const std::string& fenText, double msNodes = 100) {
+        auto run = std::make_unique<Run>();
+        run->tt = std::make_unique<TRANSP_TABLE>(reg->TranspositionTable.clone());
+        run->tt->nextGeneration();
+        reg->KillerTable.Init1();
+        reg->Evaluate.ClearHash();
+        Run* r = run.get();
+        run->search = std::make_unique<SEARCH>(
+            reg->MoveGen, reg->Evaluate, reg->TextIO, reg->KillerTable, reg->History, reg->log,
+            [r, msNodes] { return r->search ? r->search->totalNodes / msNodes : 0.0; });
+        POSITION pos = reg->TextIO.readFEN(fenText).pos.value();
+        run->search->Search(pos, run->hashList, 0, *run->tt);
+        reg->MoveGen.legalMoves(pos, run->moves);
+        run->search->scoreMoveList(run->moves, 0, 0);
+        run->search->pvListener = [r](int, int, bool, bool, const MOVE& m) { r->reported.push_back(m); };
+        return run;
+    }
+    static bool isLegal(const std::string& fenText, const MOVE& m) {
+        POSITION pos = reg->TextIO.readFEN(fenText).pos.value();
+        for (const MOVE& l : reg->MoveGen.legalMoves(pos))
+            if (l.equalsMove(m)) return true;
+        return false;
+    }
+
+    static Registry* reg;
+};
+Registry* SearchStopTest::reg = nullptr;
+
+TEST_F(SearchStopTest, UnsetOrNeverFiredChangesNothing) {
+    // The same search plain, with the hard stop cleared explicitly, and with a flag and
+    // limits that never fire: the same tree, node for node.
+    std::atomic<bool> never{false};
+    int expectedNodes = -1;
+    std::string expectedMove;
+    for (int variant = 0; variant < 3; variant++) {
+        auto run = prepare(kMiddlegame);
+        run->search->timeLimit(40, 60);
+        if (variant == 1) run->search->hardStop(nullptr, -1, -1);
+        if (variant == 2) run->search->hardStop(&never, 1e9, 1LL << 40);
+        const MOVE best = run->search->iterativeDeepening(run->moves, 60, -1, true);
+        EXPECT_FALSE(run->search->wasAborted()) << variant;
+        if (variant == 0) {
+            expectedNodes = run->search->totalNodes;
+            expectedMove = TEXTIO::moveToUCIString(best);
+        } else {
+            EXPECT_EQ(run->search->totalNodes, expectedNodes) << variant;
+            EXPECT_EQ(TEXTIO::moveToUCIString(best), expectedMove) << variant;
+        }
+    }
+}
+
+TEST_F(SearchStopTest, WithoutHardStopTheRootMoveInProgressIsFinished) {
+    // A hard time limit of 0 ends the search after its first root move, and that move's tree
+    // is searched to the end although the stop request came at its first node: the count is
+    // that of a search of the first move alone.
+    auto limited = prepare(kMiddlegame);
+    limited->search->timeLimit(0, 0);
+    const MOVE first = limited->moves.m[0];
+    limited->search->iterativeDeepening(limited->moves, 60, -1, false);
+    EXPECT_TRUE(limited->search->StopSearch);
+
+    auto alone = prepare(kMiddlegame);
+    MoveList one;
+    one.m[one.size++] = first;
+    alone->search->iterativeDeepening(one, 0, -1, false);
+    EXPECT_GT(alone->search->totalNodes, 1);
+    EXPECT_EQ(limited->search->totalNodes, alone->search->totalNodes);
+
+    // A soft limit of 20 ms (2000 nodes on this clock) is only looked at between root moves:
+    // the search goes past it to the end of the root move in progress.
+    auto soft = prepare(kMiddlegame);
+    soft->search->timeLimit(20, 1e9);
+    soft->search->nodesBetweenTimeCheck = 100;
+    soft->search->iterativeDeepening(soft->moves, 60, -1, false);
+    EXPECT_GE(soft->search->totalNodes, 2000);
+    EXPECT_FALSE(soft->search->wasAborted());
+}
+
+TEST_F(SearchStopTest, DeadlineUnwindsAtTheNextCheckWithACompletedMove) {
+    // No soft limits at all: only the hard deadline, 250 ms = 25000 nodes, ends the search,
+    // here inside a root move's tree.
+    auto run = prepare(kMiddlegame);
+    run->search->nodesBetweenTimeCheck = 100;
+    run->search->hardStop(nullptr, 250);
+    const MOVE best = run->search->iterativeDeepening(run->moves, 60, -1, true);
+    EXPECT_TRUE(run->search->wasAborted());
+    EXPECT_GE(run->search->totalNodes, 25000);
+    // At most one check interval of tree nodes, with their quiescence, beyond the deadline.
+    EXPECT_LT(run->search->totalNodes, 25000 + 5000);
+    EXPECT_TRUE(isLegal(kMiddlegame, best));
+    // The answer is the move of the last completed root move that was reported best.
+    ASSERT_FALSE(run->reported.empty());
+    EXPECT_TRUE(best.equalsMove(run->reported.back())) << TEXTIO::moveToUCIString(best);
+    // The position is back at the root after the unwinding.
+    EXPECT_EQ(reg->TextIO.toFEN(run->search->pos), kMiddlegame);
+}
+
+TEST_F(SearchStopTest, FlagAndNodeLimitStopPromptly) {
+    // The flag, raised while the search runs (here from the clock, read at the periodic
+    // check, once 30000 nodes are searched), and a hard node limit.
+    std::atomic<bool> flag{false};
+    auto run = prepare(kMiddlegame);
+    Run* r = run.get();
+    run->search = std::make_unique<SEARCH>(reg->MoveGen, reg->Evaluate, reg->TextIO, reg->KillerTable,
+                                           reg->History, reg->log, [r, &flag] {
+                                               if (r->search && r->search->totalNodes >= 30000) flag = true;
+                                               return 0.0;
+                                           });
+    POSITION pos = reg->TextIO.readFEN(kMiddlegame).pos.value();
+    run->search->Search(pos, run->hashList, 0, *run->tt);
+    run->search->scoreMoveList(run->moves, 0, 0);
+    run->search->nodesBetweenTimeCheck = 100;
+    run->search->hardStop(&flag);
+    const MOVE best = run->search->iterativeDeepening(run->moves, 60, -1, false);
+    EXPECT_TRUE(flag.load());
+    EXPECT_TRUE(run->search->wasAborted());
+    EXPECT_LT(run->search->totalNodes, 30000 + 5000);
+    EXPECT_TRUE(isLegal(kMiddlegame, best));
+
+    auto limited = prepare(kMiddlegame);
+    limited->search->nodesBetweenTimeCheck = 100;
+    limited->search->hardStop(nullptr, -1, 20000);
+    const MOVE b2 = limited->search->iterativeDeepening(limited->moves, 60, -1, false);
+    EXPECT_TRUE(limited->search->wasAborted());
+    EXPECT_GE(limited->search->totalNodes, 20000);
+    EXPECT_LT(limited->search->totalNodes, 20000 + 5000);
+    EXPECT_TRUE(isLegal(kMiddlegame, b2));
+}
+
+TEST_F(SearchStopTest, StopBeforeAnyRootMoveEndsStillGivesALegalMove) {
+    // Raised before the search starts: nothing is searched, nothing is stored, and the answer
+    // is the first root move.
+    std::atomic<bool> flag{true};
+    auto run = prepare(kMiddlegame);
+    const MOVE first = run->moves.m[0];
+    run->search->hardStop(&flag);
+    const MOVE best = run->search->iterativeDeepening(run->moves, 60, -1, false);
+    EXPECT_TRUE(run->search->wasAborted());
+    EXPECT_TRUE(best.equalsMove(first));
+    EXPECT_EQ(run->search->totalNodes, 0);
+    POSITION pos = reg->TextIO.readFEN(kMiddlegame).pos.value();
+    EXPECT_EQ(run->tt->probe(pos.historyHash()).Stype, TTEntry::T_EMPTY);
+}
+
+}  // namespace
+}  // namespace orvane

@@ -1,0 +1,45 @@
+// Time use of orvane-uci from the clock: never the whole clock, never beyond the overhead
+// while there is time for it, more with fewer moves to go and with a larger increment.
+#include <gtest/gtest.h>
+
+#include "time_control.h"
+
+namespace orvane {
+namespace {
+
+TEST(UciTimeControl, LimitsStayInsideTheClock) {
+    for (double remaining : {0.0, 1.0, 10.0, 29.0, 30.0, 45.0, 100.0, 1000.0, 10000.0, 600000.0})
+        for (double inc : {0.0, 10.0, 100.0, 5000.0})
+            for (int mtg : {0, 1, 2, 40, 500}) {
+                const MoveTime t = allocateTime({remaining, inc, mtg, -1, 30});
+                SCOPED_TRACE(testing::Message() << remaining << " +" << inc << " mtg " << mtg);
+                EXPECT_GE(t.soft, 1);
+                EXPECT_LE(t.soft, t.hard);
+                if (remaining >= 4) {
+                    EXPECT_LT(t.hard, remaining);
+                }
+                if (remaining >= 60) {
+                    EXPECT_LE(t.hard, remaining - 30);
+                }
+            }
+}
+
+TEST(UciTimeControl, MoreTimeWithFewerMovesOrMoreIncrement) {
+    const MoveTime base = allocateTime({60000, 0, 0, -1, 30});
+    EXPECT_GT(allocateTime({60000, 0, 2, -1, 30}).soft, base.soft);
+    EXPECT_GT(allocateTime({60000, 1000, 0, -1, 30}).soft, base.soft);
+    EXPECT_LT(allocateTime({6000, 0, 0, -1, 30}).soft, base.soft);
+}
+
+TEST(UciTimeControl, MoveTimeAndNoClock) {
+    const MoveTime fixed = allocateTime({5000, 0, 0, 500, 30});  // movetime wins over the clock
+    EXPECT_EQ(fixed.soft, 470);
+    EXPECT_EQ(fixed.hard, 470);
+    EXPECT_EQ(allocateTime({-1, 0, 0, 10, 30}).hard, 1);  // shorter than the overhead: at once
+    const MoveTime none = allocateTime({});
+    EXPECT_LT(none.soft, 0);
+    EXPECT_LT(none.hard, 0);
+}
+
+}  // namespace
+}  // namespace orvane

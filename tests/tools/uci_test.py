@@ -1,0 +1,274 @@
+#!/usr/bin/env python3
+"""orvane-uci through a pipe: uci_test.py <orvane-uci> <orvane-bench> <signature file> <case>.
+
+Each case starts the engine, talks to it and checks the answers. Legality of a bestmove is
+checked by the engine's own position command: appending the move must draw no complaint.
+Waits have generous bounds; they catch a hang, they do not measure speed."""
+import queue
+import re
+import subprocess
+import sys
+import threading
+import time
+
+UCI, BENCH, SIGNATURE = sys.argv[1], sys.argv[2], sys.argv[3]
+WAIT = 20.0  # seconds before an expected line counts as missing
+MOVE_RE = re.compile(r"^bestmove ([a-h][1-8][a-h][1-8][qrbn]?|0000)$")
+
+
+class Engine:
+    def __init__(self):
+        self.p = subprocess.Popen([UCI], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, bufsize=1)
+        self.lines = queue.Queue()
+        self.seen = []
+        threading.Thread(target=self._read, daemon=True).start()
+
+    def _read(self):
+        for line in self.p.stdout:
+            self.lines.put(line.rstrip("\n"))
+        self.lines.put(None)
+
+    def send(self, *cmds):
+        for c in cmds:
+            self.p.stdin.write(c + "\n")
+        self.p.stdin.flush()
+
+    def expect(self, pred, what, wait=WAIT):
+        """The lines up to and including the first one that pred accepts."""
+        got = []
+        end = time.monotonic() + wait
+        while True:
+            try:
+                line = self.lines.get(timeout=max(0.01, end - time.monotonic()))
+            except queue.Empty:
+                raise AssertionError(f"no {what} within {wait} s; got {got}")
+            if line is None:
+                raise AssertionError(f"engine ended before {what}; got {got}")
+            got.append(line)
+            self.seen.append(line)
+            if pred(line):
+                return got
+
+    def bestmove(self, wait=WAIT):
+        got = self.expect(lambda l: l.startswith("bestmove"), "bestmove", wait)
+        m = MOVE_RE.match(got[-1])
+        assert m, f"malformed {got[-1]!r}"
+        return m.group(1), got
+
+    def sync(self):
+        self.send("isready")
+        return self.expect(lambda l: l == "readyok", "readyok")
+
+    def quit(self):
+        self.send("quit")
+        rc = self.p.wait(timeout=WAIT)
+        assert rc == 0, f"exit status {rc}"
+
+
+def assert_legal(position, move):
+    """The engine accepts move after the position command (its own legality test)."""
+    assert move != "0000", f"no move in {position}"
+    e = Engine()
+    e.send(position + (" moves " if " moves " not in position else " ") + move)
+    complaints = [l for l in e.sync() if l.startswith("info string")]
+    e.quit()
+    assert not complaints, f"{move} is not legal after '{position}': {complaints}"
+
+
+def info_field(lines, name):
+    """The values of one numeric field of the info lines."""
+    vals = []
+    for l in lines:
+        m = re.search(r"\b" + name + r" (-?\d+)", l) if l.startswith("info ") else None
+        if m:
+            vals.append(int(m.group(1)))
+    return vals
+
+
+def case_handshake():
+    e = Engine()
+    e.send("uci")
+    got = e.expect(lambda l: l == "uciok", "uciok")
+    assert re.fullmatch(r"id name Orvane \d+\.\d+\.\d+", got[0]), got
+    assert got[1] == "id author The Orvane developers", got
+    assert "option name OwnBook type check default true" in got, got
+    assert "option name Difficulty type spin default -1 min -1 max 199" in got, got
+    assert any(l.startswith("option name Move Overhead type spin default 30") for l in got), got
+    e.sync()
+    e.send("ucinewgame")
+    e.sync()
+    e.quit()
+
+
+def case_depth():
+    e = Engine()
+    pos = "position startpos moves e2e4 e7e5"
+    e.send("setoption name OwnBook value false", pos, "go depth 5")
+    move, got = e.bestmove()
+    depths = info_field(got, "depth")
+    assert depths and max(depths) == 5, depths
+    assert any(" pv " in l and " score cp " in l for l in got), got
+    e.quit()
+    assert_legal(pos, move)
+
+
+def case_infinite_stop():
+    e = Engine()
+    e.send("position startpos", "go infinite")
+    time.sleep(0.1)
+    e.send("isready")  # answered while the search runs, before any bestmove
+    got = e.expect(lambda l: l == "readyok" or l.startswith("bestmove"), "readyok")
+    assert got[-1] == "readyok", got
+    e.send("stop")
+    move, _ = e.bestmove(wait=5)
+    e.quit()
+    assert_legal("position startpos", move)
+
+
+def case_clock():
+    e = Engine()
+    pos = "position startpos moves d2d4 d7d5 c2c4"
+    e.send("setoption name OwnBook value false", pos, "go wtime 1000 btime 1000")
+    move, got = e.bestmove()
+    times = info_field(got, "time")
+    assert times and max(times) < 1000, times  # the engine's own count: inside the clock
+    e.quit()
+    assert_legal(pos, move)
+
+
+def case_nodes():
+    e = Engine()
+    pos = "position fen r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R2QKB1R w KQ - 0 8"
+    e.send(pos, "go nodes 10000")
+    move, got = e.bestmove()
+    nodes = info_field(got, "nodes")
+    assert nodes and 0 < nodes[-1] < 20000, nodes
+    e.quit()
+    assert_legal(pos, move)
+
+
+def case_difficulty():
+    pos = "position fen r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R2QKB1R w KQ - 0 8"
+    for difficulty, deepest in ((0, 1), (199, 6)):
+        e = Engine()
+        e.send(f"setoption name Difficulty value {difficulty}", pos, "go wtime 60000 btime 60000")
+        move, got = e.bestmove()
+        depths = info_field(got, "depth")
+        # the computer player's depth limit d / 40 lets the iteration d / 40 + 1 be searched
+        assert depths and max(depths) <= deepest, (difficulty, depths)
+        if difficulty == 0:
+            assert info_field(got, "nodes")[-1] < 5000, got
+        else:
+            assert max(depths) >= 3, depths
+        e.quit()
+        assert_legal(pos, move)
+
+
+def case_ponder():
+    e = Engine()
+    pos = "position startpos moves e2e4 c7c5"
+    e.send("setoption name OwnBook value false", pos, "go ponder wtime 5000 btime 5000")
+    time.sleep(0.1)
+    e.send("isready")
+    got = e.expect(lambda l: l == "readyok" or l.startswith("bestmove"), "readyok")
+    assert got[-1] == "readyok", got  # no answer while pondering
+    e.send("ponderhit")
+    move, _ = e.bestmove()
+    e.quit()
+    assert_legal(pos, move)
+
+
+def case_bad_input():
+    e = Engine()
+    e.send("xyzzy 42")
+    assert e.sync()[0].startswith("info string"), "unknown command"
+    e.send("setoption name NoSuchOption value 3")
+    assert e.sync()[0].startswith("info string"), "unknown option"
+    e.send("setoption name Difficulty value many")
+    assert e.sync()[0].startswith("info string"), "bad spin value"
+
+    # A FEN that does not read keeps the position before it.
+    e.send("setoption name OwnBook value false", "position startpos moves e2e4")
+    e.sync()
+    e.send("position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNX w KQkq - 0 1 moves e2e4")
+    assert any(l.startswith("info string") for l in e.sync()), "bad FEN"
+    e.send("go depth 2")
+    black, _ = e.bestmove()
+
+    # An illegal move keeps the moves before it.
+    e.send("position startpos moves e2e4 e7e5 e1e3 g1f3")
+    assert any("e1e3" in l for l in e.sync() if l.startswith("info string")), "illegal move"
+    e.send("go depth 2")
+    white, _ = e.bestmove()
+
+    # Odd and broken commands: none hangs, kills or gets an illegal answer.
+    for line in ["", "   ", "position", "position fen", "position startpos moves", "go depth -3",
+                 "go wtime abc btime", "go movetime 0", "go nodes 0", "go depth 1 searchmoves a1a1",
+                 "setoption", "setoption name", "setoption name Move Overhead value 99999",
+                 "position fen 8/8/8/8/8/8/8/8 w - - 0 1", "position startpos moves " + "e2e4 " * 300,
+                 "x" * 100000, "stop", "ponderhit", "debug on"]:
+        e.send(line)
+        if line.startswith("go wtime abc"):
+            e.send("stop")  # no usable limit: it searches until told to stop
+        if line.startswith("go"):
+            m, _ = e.bestmove()
+            assert m != "0000", line
+        e.sync()
+
+    # No legal move: bestmove 0000, mate and stalemate alike.
+    for fen in ["rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR w KQkq - 1 3", "7k/5Q2/6K1/8/8/8/8/8 b - - 0 1"]:
+        e.send("position fen " + fen, "go depth 3")
+        m, _ = e.bestmove()
+        assert m == "0000", (fen, m)
+        e.send("position fen " + fen, "go infinite")
+        e.sync()
+        e.send("stop")
+        m, _ = e.bestmove()
+        assert m == "0000", (fen, m)
+    e.sync()
+    e.quit()
+    assert_legal("position startpos moves e2e4", black)
+    assert_legal("position startpos moves e2e4 e7e5", white)
+
+
+def case_script():
+    # Commands sent while a search under limits runs take effect after its answer, so a
+    # script of several searches gets each of them whole; quit still ends it at once.
+    e = Engine()
+    e.send("setoption name OwnBook value false",
+           "position fen 6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - 0 1", "go depth 4",
+           "position startpos moves e2e4", "go depth 3")
+    first, _ = e.bestmove()
+    second, got = e.bestmove()
+    assert first == "a1a8", first  # the mate in one, found by the first search
+    assert max(info_field(got, "depth")) == 3, got
+    e.send("position fen r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R2QKB1R w KQ - 0 8", "go depth 60",
+           "position startpos", "go depth 60")
+    time.sleep(0.1)
+    e.quit()
+    assert_legal("position startpos moves e2e4", second)
+
+
+def case_quit_while_searching():
+    e = Engine()
+    e.send("position startpos", "go infinite")
+    time.sleep(0.05)
+    e.quit()
+
+
+def case_bench():
+    def run(cmd):
+        out = subprocess.run(cmd, capture_output=True, text=True, timeout=600)
+        assert out.returncode == 0, (cmd, out.stderr)
+        return [l for l in out.stdout.splitlines() if not l.startswith(("Nodes/second", "Time (ms)"))]
+    uci = run([UCI, "bench", "--depth", "5"])
+    bench = run([BENCH, "search", "--depth", "5"])
+    assert uci == bench, (uci, bench)
+    total = [l for l in uci if l.startswith("Nodes searched")]
+    with open(SIGNATURE) as f:
+        assert total == ["Nodes searched : " + f.read().strip()], total
+
+
+if __name__ == "__main__":
+    globals()["case_" + sys.argv[4]]()
+    print("ok")

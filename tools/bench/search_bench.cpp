@@ -1,0 +1,68 @@
+#include "search_bench.h"
+
+#include <cstdio>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "registry.h"
+#include "search_positions.inc"  // benchPositions: the text of data/bench/positions.txt
+
+namespace orvane {
+
+int runSearchBench(const SearchBenchOptions& options) {
+    auto reg = makeRegistry(options.seed);
+    if (options.log) reg->log.sink = [](std::string_view l) { std::cerr << l << "\n"; };
+
+    std::vector<std::string> fens;
+    std::istringstream in(benchPositions);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty() && line[0] != '#') fens.push_back(line);
+
+    long long total = 0;
+    const double t0 = steadyMillis();
+    int index = 0;
+    for (const std::string& fen : fens) {
+        index++;
+        FenResult r = reg->TextIO.readFEN(fen);
+        if (!r) {
+            std::cerr << "bad bench position " << index << ": " << r.error << "\n";
+            return 1;
+        }
+        POSITION pos = *r.pos;
+        // Each position starts from the state of a new game, killers included, so that its
+        // count does not depend on the positions before it.
+        TRANSP_TABLE tt = reg->TranspositionTable.clone();
+        reg->KillerTable.Init1();
+        reg->Evaluate.ClearHash();
+        tt.nextGeneration();
+        SEARCH search(reg->MoveGen, reg->Evaluate, reg->TextIO, reg->KillerTable, reg->History, reg->log,
+                      reg->clock);
+        std::vector<uint32_t> hashList;
+        search.Search(pos, hashList, 0, tt);
+        MoveList moves;
+        reg->MoveGen.legalMoves(pos, moves);
+        if (moves.size == 0) continue;
+        search.scoreMoveList(moves, 0, 0);
+        const MOVE best = search.iterativeDeepening(moves, options.depth - 1, options.maxNodes, false);
+        total += search.totalNodes;
+        if (!options.signatureOnly)
+            std::printf("%2d %-6s score %6d nodes %10d\n", index, TEXTIO::moveToUCIString(best).c_str(),
+                        best.score, search.totalNodes);
+    }
+    const double ms = steadyMillis() - t0;
+    if (options.signatureOnly) {
+        std::printf("%lld\n", total);
+        std::fflush(stdout);
+        return 0;
+    }
+    std::printf("\nNodes searched : %lld\n", total);
+    std::printf("Nodes/second : %lld\n",
+                ms > 0 ? static_cast<long long>(static_cast<double>(total) * 1000.0 / ms) : 0LL);
+    std::printf("Time (ms) : %.0f\n", ms);
+    std::fflush(stdout);
+    return 0;
+}
+
+}  // namespace orvane

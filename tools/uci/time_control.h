@@ -1,0 +1,22 @@
+// Time use per move from the clock: a soft limit (the search stops after the root move during
+// which it passes) and a hard limit (the search is cut off where it stands).
+#pragma once
+
+namespace orvane {
+
+struct ClockState {
+    double remaining = -1;  // ms on our clock; negative when the GUI sent none
+    double increment = 0;   // ms added per move
+    int movesToGo = 0;      // moves to the next time control; 0 when the whole game is left
+    double moveTime = -1;   // ms for this move exactly; negative when none
+    double overhead = 30;   // ms kept for the GUI and the pipe
+};
+
+struct MoveTime {
+    double soft = -1;  // negative: no limit
+    double hard = -1;
+};
+
+MoveTime allocateTime(const ClockState& clock);
+
+}  // namespace orvane

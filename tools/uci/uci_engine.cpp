@@ -1,0 +1,498 @@
+#include "uci_engine.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <chrono>
+#include <cstdlib>
+#include <sstream>
+
+#ifndef ORVANE_VERSION
+#define ORVANE_VERSION "0"
+#endif
+
+namespace orvane {
+
+namespace {
+
+// Iterations searched without a depth limit: far more than any clock allows, and short of
+// the search's last ply record.
+constexpr int UNLIMITED_DEPTH = 98;
+// Under the clock the hard stop is looked at every this many nodes.
+constexpr int TIMED_NODE_CHECK = 1000;
+
+std::vector<std::string> splitWords(std::string_view line) {
+    std::vector<std::string> words;
+    std::string w;
+    for (char c : line) {
+        if (std::isspace(static_cast<unsigned char>(c))) {
+            if (!w.empty()) words.push_back(std::move(w));
+            w.clear();
+        } else {
+            w += c;
+        }
+    }
+    if (!w.empty()) words.push_back(std::move(w));
+    return words;
+}
+
+std::string lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::string join(const std::vector<std::string>& words, size_t from, size_t to) {
+    std::string r;
+    for (size_t i = from; i < to && i < words.size(); i++) {
+        if (!r.empty()) r += ' ';
+        r += words[i];
+    }
+    return r;
+}
+
+std::optional<long long> parseNumber(const std::string& text) {
+    long long v = 0;
+    const char* b = text.data();
+    const char* e = b + text.size();
+    if (b != e && *b == '+') b++;
+    const auto [ptr, ec] = std::from_chars(b, e, v);
+    if (ec != std::errc() || ptr != e) return std::nullopt;
+    return v;
+}
+
+// The legal move whose coordinate text is text (case of the promotion letter ignored).
+std::optional<MOVE> findMove(const MoveList& legal, const std::string& text) {
+    const std::string t = lower(text);
+    for (int i = 0; i < legal.size; i++)
+        if (TEXTIO::moveToUCIString(legal.m[i]) == t) return legal.m[i];
+    return std::nullopt;
+}
+
+std::string scoreText(int score) {
+    // Mate distances in moves, as the search's progress line counts them.
+    if (score > SEARCH::MATE0 / 2) return "mate " + std::to_string((SEARCH::MATE0 - score + 1) / 2);
+    if (score < -SEARCH::MATE0 / 2) return "mate -" + std::to_string((SEARCH::MATE0 + score) / 2);
+    return "cp " + std::to_string(score);
+}
+
+}  // namespace
+
+UciEngine::UciEngine(Output output)
+    : out(std::move(output)),
+      reg(makeRegistry(1)),
+      tt(reg->TranspositionTable.clone()),
+      pos(reg->TextIO.readFEN(TEXTIO::startPosFEN).pos.value()) {}
+
+UciEngine::~UciEngine() {
+    stop();
+    joinSearch();
+}
+
+void UciEngine::send(std::string_view line) const {
+    std::lock_guard<std::mutex> lock(outMutex);
+    out(line);
+}
+
+void UciEngine::info(std::string_view text) const { send("info string " + std::string(text)); }
+
+bool UciEngine::command(std::string_view line) {
+    const std::vector<std::string> words = splitWords(line);
+    if (words.empty()) return true;
+    const std::string& cmd = words[0];
+    if (cmd == "quit") {
+        stop();
+        joinSearch();
+        return false;
+    }
+    if (cmd == "isready") {
+        send("readyok");
+    } else if (cmd == "stop") {
+        stop();
+    } else if (cmd == "ponderhit") {
+        ponderHit();
+    } else if (cmd == "uci") {
+        uci();
+    } else if (cmd == "debug") {
+        // accepted; there is no debug output
+    } else if (cmd == "ucinewgame") {
+        stopAndJoin();
+        newGame();
+    } else if (cmd == "setoption") {
+        stopAndJoin();
+        setOption(words);
+    } else if (cmd == "position") {
+        stopAndJoin();
+        position(words);
+    } else if (cmd == "go") {
+        stopAndJoin();
+        go(words);
+    } else {
+        info("unknown command: " + std::string(line));
+    }
+    return true;
+}
+
+bool UciEngine::searchRunning() {
+    std::lock_guard<std::mutex> lock(stateMutex);
+    return searching;
+}
+
+bool UciEngine::waitsForSearch(std::string_view line) {
+    const std::vector<std::string> words = splitWords(line);
+    if (words.empty()) return false;
+    const std::string& cmd = words[0];
+    if (cmd != "position" && cmd != "go" && cmd != "setoption" && cmd != "ucinewgame") return false;
+    std::lock_guard<std::mutex> lock(stateMutex);
+    return searching && !holdBestMove;
+}
+
+bool UciEngine::isImmediate(std::string_view line) {
+    const std::vector<std::string> words = splitWords(line);
+    return !words.empty() && (words[0] == "stop" || words[0] == "isready" || words[0] == "quit");
+}
+
+void UciEngine::finish() {
+    {
+        std::lock_guard<std::mutex> lock(stateMutex);
+        if (holdBestMove) {
+            holdBestMove = false;
+            stopFlag = true;
+        }
+    }
+    stateChanged.notify_all();
+    joinSearch();
+}
+
+void UciEngine::uci() {
+    send(std::string("id name Orvane ") + ORVANE_VERSION);
+    send("id author The Orvane developers");
+    send("option name OwnBook type check default true");
+    send("option name Difficulty type spin default -1 min -1 max 199");
+    send("option name Move Overhead type spin default 30 min 0 max 5000");
+    send("uciok");
+}
+
+void UciEngine::newGame() {
+    tt.emplace(reg->TranspositionTable.clone());
+    reg->KillerTable.Init1();
+    reg->Evaluate.ClearHash();
+}
+
+void UciEngine::setOption(const std::vector<std::string>& args) {
+    // setoption name <name, possibly several words> [value <value, possibly several words>]
+    size_t nameAt = 0, valueAt = args.size();
+    for (size_t i = 1; i < args.size(); i++) {
+        if (nameAt == 0 && lower(args[i]) == "name")
+            nameAt = i;
+        else if (nameAt != 0 && lower(args[i]) == "value") {
+            valueAt = i;
+            break;
+        }
+    }
+    if (nameAt == 0 || nameAt + 1 >= valueAt) {
+        info("setoption needs: name <option> value <value>");
+        return;
+    }
+    const std::string name = lower(join(args, nameAt + 1, valueAt));
+    const std::string value = join(args, valueAt + 1, args.size());
+    auto spin = [&](int lo, int hi, int& target) {
+        const std::optional<long long> v = parseNumber(value);
+        if (!v) {
+            info("option " + name + " needs a number, not '" + value + "'");
+            return;
+        }
+        if (*v < lo || *v > hi)
+            info("option " + name + " lies in " + std::to_string(lo) + ".." + std::to_string(hi));
+        target = static_cast<int>(std::clamp<long long>(*v, lo, hi));
+    };
+    if (name == "ownbook") {
+        const std::string v = lower(value);
+        if (v == "true" || v == "false")
+            ownBook = v == "true";
+        else
+            info("option OwnBook is true or false, not '" + value + "'");
+    } else if (name == "difficulty") {
+        spin(-1, 199, difficulty);
+    } else if (name == "move overhead") {
+        spin(0, 5000, moveOverhead);
+    } else {
+        info("unknown option: " + join(args, nameAt + 1, valueAt));
+    }
+}
+
+void UciEngine::position(const std::vector<std::string>& args) {
+    if (args.size() < 2) {
+        info("position needs startpos or fen <FEN>");
+        return;
+    }
+    size_t movesAt = args.size();
+    for (size_t i = 1; i < args.size(); i++)
+        if (args[i] == "moves") {
+            movesAt = i;
+            break;
+        }
+    std::string fen;
+    if (args[1] == "startpos") {
+        fen = TEXTIO::startPosFEN;
+    } else if (args[1] == "fen") {
+        fen = join(args, 2, movesAt);
+        if (fen.empty()) {
+            info("position fen needs a FEN; position unchanged");
+            return;
+        }
+    } else {
+        info("position needs startpos or fen <FEN>; position unchanged");
+        return;
+    }
+    FenResult r = reg->TextIO.readFEN(fen);
+    if (!r) {
+        info("invalid FEN (" + r.error + "): " + fen + "; position unchanged");
+        return;
+    }
+    pos = *r.pos;
+    hashList.clear();
+    for (size_t i = movesAt + 1; i < args.size(); i++) {
+        MoveList legal;
+        reg->MoveGen.legalMoves(pos, legal);
+        const std::optional<MOVE> m = findMove(legal, args[i]);
+        if (!m) {
+            info("illegal move " + args[i] + "; position kept up to the move before it");
+            return;
+        }
+        hashList.push_back(pos.zobristHash());
+        UNDOINFO ui;
+        pos.makeMove(*m, ui);
+        reg->TextIO.fixupEPSquare(pos);
+    }
+}
+
+MoveTime UciEngine::timeFor(const GoParams& p) const { return allocateTime(p.clock); }
+
+void UciEngine::go(const std::vector<std::string>& args) {
+    GoParams p;
+    p.clock.overhead = moveOverhead;
+    double wtime = -1, btime = -1, winc = 0, binc = 0;
+    for (size_t i = 1; i < args.size(); i++) {
+        const std::string& k = args[i];
+        if (k == "infinite") {
+            p.infinite = true;
+            continue;
+        }
+        if (k == "ponder") {
+            p.ponder = true;
+            continue;
+        }
+        if (k == "searchmoves") {
+            while (i + 1 < args.size() && args[i + 1].size() >= 4 &&
+                   std::isdigit(static_cast<unsigned char>(args[i + 1][1])))
+                p.searchMoves.push_back(args[++i]);
+            continue;
+        }
+        const bool known = k == "wtime" || k == "btime" || k == "winc" || k == "binc" || k == "movestogo" ||
+                           k == "movetime" || k == "depth" || k == "nodes" || k == "mate";
+        if (!known) {
+            info("go: unknown parameter " + k);
+            continue;
+        }
+        std::optional<long long> v;
+        if (i + 1 < args.size()) v = parseNumber(args[i + 1]);
+        if (!v) {
+            info("go: " + k + " needs a number");
+            continue;
+        }
+        i++;
+        const double d = static_cast<double>(*v);
+        if (k == "wtime")
+            wtime = d;
+        else if (k == "btime")
+            btime = d;
+        else if (k == "winc")
+            winc = d;
+        else if (k == "binc")
+            binc = d;
+        else if (k == "movestogo")
+            p.clock.movesToGo = static_cast<int>(std::clamp<long long>(*v, 0, 1000));
+        else if (k == "movetime")
+            p.clock.moveTime = std::max(0.0, d);
+        else if (k == "depth")
+            p.depth = static_cast<int>(std::clamp<long long>(*v, 1, UNLIMITED_DEPTH + 1));
+        else if (k == "nodes")
+            p.nodes = std::clamp<long long>(*v, 0, 2000000000LL);
+        else if (k == "mate")
+            p.depth = static_cast<int>(std::clamp<long long>(2 * *v, 1, UNLIMITED_DEPTH + 1));
+    }
+    const bool white = pos.whiteMove;
+    p.clock.remaining = white ? wtime : btime;
+    p.clock.increment = white ? winc : binc;
+    if (p.clock.remaining >= 0) p.clock.remaining = std::max(0.0, p.clock.remaining);
+
+    Job job(pos);
+    job.hashList = hashList;
+    MoveList legal;
+    reg->MoveGen.legalMoves(job.pos, legal);
+    if (!p.searchMoves.empty()) {
+        for (const std::string& s : p.searchMoves) {
+            const std::optional<MOVE> m = findMove(legal, s);
+            if (!m) {
+                info("searchmoves: " + s + " is not a legal move");
+                continue;
+            }
+            bool dup = false;
+            for (int i = 0; i < job.moves.size; i++) dup = dup || job.moves.m[i].equalsMove(*m);
+            if (!dup) job.moves.m[job.moves.size++] = *m;
+        }
+        if (job.moves.size == 0) job.moves = legal;  // nothing usable: all moves
+    } else {
+        job.moves = legal;
+    }
+
+    const bool noLimit = p.clock.remaining < 0 && p.clock.moveTime < 0 && p.depth < 0 && p.nodes < 0;
+    const bool hold = p.infinite || p.ponder || noLimit;
+
+    // Book and forced moves need no search, unless the GUI waits for stop.
+    if (!hold && job.moves.size > 0 && p.searchMoves.empty()) {
+        std::optional<MOVE> answer;
+        if (ownBook) {
+            POSITION bookPos = pos;
+            if (const std::optional<MOVE> bm = reg->Book.getBookMove(bookPos)) {
+                answer = findMove(legal, TEXTIO::moveToUCIString(*bm));
+                if (answer) info("book move");
+            }
+        }
+        if (!answer && job.moves.size == 1 && (p.clock.remaining >= 0 || p.clock.moveTime >= 0))
+            answer = job.moves.m[0];
+        if (answer) {
+            send("bestmove " + TEXTIO::moveToUCIString(*answer));
+            return;
+        }
+    }
+
+    if (difficulty >= 0) {
+        // The app's computer player: its depth and node limits, within its own times.
+        const COMP_PLAYER::Limits l = COMP_PLAYER::limitsFor(difficulty);
+        job.appLimits = true;
+        job.maxDepth = l.maxDepth;
+        job.maxNodes = l.maxNodes;
+        if (p.depth > 0) job.maxDepth = std::min(job.maxDepth, p.depth - 1);
+        if (p.nodes >= 0) job.maxNodes = std::min<long long>(job.maxNodes, p.nodes);
+        job.time = {8000, 10000};
+        if (!hold) {
+            const MoveTime clock = timeFor(p);
+            if (clock.soft >= 0) job.time = {std::min(clock.soft, 8000.0), std::min(clock.hard, 10000.0)};
+        }
+    } else {
+        job.maxDepth = p.depth > 0 ? p.depth - 1 : UNLIMITED_DEPTH;
+        if (p.nodes >= 0) job.maxNodes = job.hardNodes = static_cast<int>(p.nodes);
+        if (!p.ponder && !p.infinite) job.time = timeFor(p);
+    }
+
+    {
+        std::lock_guard<std::mutex> lock(stateMutex);
+        stopFlag = false;
+        searching = true;
+        holdBestMove = hold;
+        pondering = p.ponder;
+        ponderParams = p;
+    }
+    worker = std::thread([this, j = std::move(job)]() mutable { runSearch(std::move(j)); });
+}
+
+void UciEngine::runSearch(Job job) {
+    MOVE best;
+    if (job.moves.size > 0) {
+        tt->nextGeneration();
+        SEARCH search(reg->MoveGen, reg->Evaluate, reg->TextIO, reg->KillerTable, reg->History, reg->log,
+                      reg->clock);
+        const int listSize = static_cast<int>(job.hashList.size());
+        search.Search(job.pos, job.hashList, listSize, *tt);
+        search.scoreMoveList(job.moves, 0, 0);
+        // Best-ordered first, so that even a search stopped inside its first root move
+        // answers with a sensible move. The app's player keeps the generator's order.
+        if (!job.appLimits)
+            std::stable_sort(job.moves.m, job.moves.m + job.moves.size,
+                             [](const MOVE& a, const MOVE& b) { return a.score > b.score; });
+        search.timeLimit(job.time.soft, job.time.hard);
+        search.hardStop(&stopFlag, job.time.hard, job.hardNodes);
+        if (!job.appLimits) search.nodesBetweenTimeCheck = TIMED_NODE_CHECK;
+        auto stats = [&search]() {
+            const double ms = std::max(0.0, search.rtime() - search.tStart);
+            const long long nps = ms > 0 ? static_cast<long long>(search.totalNodes * 1000.0 / ms) : 0;
+            return " nodes " + std::to_string(search.totalNodes) + " nps " + std::to_string(nps) + " time " +
+                   std::to_string(static_cast<long long>(ms));
+        };
+        std::string lastLine;
+        search.pvListener = [&](int depth, int score, bool upper, bool lower, const MOVE& m) {
+            std::string pv;
+            for (const MOVE& pm : search.tt->extractPVMoves(search.pos, m)) {
+                pv += ' ';
+                pv += TEXTIO::moveToUCIString(pm);
+            }
+            if (pv.empty()) {
+                pv += ' ';
+                pv += TEXTIO::moveToUCIString(m);
+            }
+            std::string line = "info depth " + std::to_string(depth) + " score " + scoreText(score) +
+                               (lower   ? " lowerbound"
+                                : upper ? " upperbound"
+                                        : "");
+            // Depth 1 reports after every root move; the unchanged ones are left out.
+            const std::string key = line + pv;
+            if (key == lastLine) return;
+            lastLine = key;
+            send(line + stats() + " pv" + pv);
+        };
+        best = search.iterativeDeepening(job.moves, job.maxDepth, job.maxNodes, true);
+        send("info" + stats());
+    }
+    std::unique_lock<std::mutex> lock(stateMutex);
+    stateChanged.wait(lock, [this] { return !holdBestMove; });
+    searching = false;
+    // The answer is one of the legal root moves; none when there is none.
+    send("bestmove " + (job.moves.size > 0 ? TEXTIO::moveToUCIString(best) : std::string("0000")));
+    lock.unlock();
+    stateChanged.notify_all();
+}
+
+void UciEngine::stop() {
+    {
+        std::lock_guard<std::mutex> lock(stateMutex);
+        if (!searching) return;
+        stopFlag = true;
+        holdBestMove = false;
+        pondering = false;
+    }
+    stateChanged.notify_all();
+}
+
+void UciEngine::ponderHit() {
+    std::unique_lock<std::mutex> lock(stateMutex);
+    if (!searching || !pondering) return;
+    pondering = false;
+    holdBestMove = false;
+    // The move pondered on is played: from now on the clock of the go command counts. The
+    // search keeps what it has found and gets the soft limit from here on.
+    const MoveTime t = timeFor(ponderParams);
+    const double budget = t.soft >= 0 ? t.soft : 0;
+    lock.unlock();
+    stateChanged.notify_all();
+    if (watchdog.joinable()) watchdog.join();
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::microseconds(static_cast<long long>(budget * 1000));
+    watchdog = std::thread([this, deadline] {
+        std::unique_lock<std::mutex> l(stateMutex);
+        if (!stateChanged.wait_until(l, deadline, [this] { return !searching; })) stopFlag = true;
+    });
+}
+
+void UciEngine::stopAndJoin() {
+    stop();
+    joinSearch();
+}
+
+void UciEngine::joinSearch() {
+    if (worker.joinable()) worker.join();
+    stateChanged.notify_all();
+    if (watchdog.joinable()) watchdog.join();
+}
+
+}  // namespace orvane

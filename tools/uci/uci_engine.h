@@ -1,0 +1,108 @@
+// The engine behind the Universal Chess Interface: reads one command line at a time and
+// answers through a line sink. A search runs on a thread of its own, so stop, isready and
+// quit are answered while it runs; the engine's objects (registry, table, position) are
+// touched by the search thread while it searches and by the caller's thread otherwise.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "registry.h"
+#include "time_control.h"
+
+namespace orvane {
+
+class UciEngine {
+public:
+    using Output = std::function<void(std::string_view line)>;
+
+    explicit UciEngine(Output out);
+    ~UciEngine();
+    UciEngine(const UciEngine&) = delete;
+    UciEngine& operator=(const UciEngine&) = delete;
+
+    // Handles one line of input; false after quit.
+    bool command(std::string_view line);
+    // End of input: a search under limits runs to its end, an infinite one is stopped; its
+    // bestmove is written before this returns.
+    void finish();
+    // Whether line must wait for the running search: a command that changes the engine's
+    // state, while a search under limits (not go infinite or ponder) has not answered yet.
+    // Such a line is best held back until searchRunning() turns false, reading on meanwhile
+    // for stop, isready and quit; given to command at once, it stops the search first.
+    bool waitsForSearch(std::string_view line);
+    bool searchRunning();
+    // stop, isready and quit: the commands that are answered before lines held back.
+    static bool isImmediate(std::string_view line);
+
+private:
+    struct GoParams {
+        ClockState clock;
+        int depth = -1;
+        long long nodes = -1;
+        bool infinite = false;
+        bool ponder = false;
+        std::vector<std::string> searchMoves;
+    };
+    struct Job {
+        explicit Job(const POSITION& p) : pos(p) {}
+        POSITION pos;
+        std::vector<uint32_t> hashList;
+        MoveList moves;
+        int maxDepth = 0;
+        int maxNodes = -1;
+        long long hardNodes = -1;
+        MoveTime time;
+        bool appLimits = false;  // the computer player's limits (Difficulty 0..199)
+    };
+
+    void uci();
+    void newGame();
+    void setOption(const std::vector<std::string>& args);
+    void position(const std::vector<std::string>& args);
+    void go(const std::vector<std::string>& args);
+    void stop();
+    void ponderHit();
+    void joinSearch();
+    // A command that changes the engine's state ends a running search first (its bestmove
+    // comes before the command takes effect).
+    void stopAndJoin();
+    void runSearch(Job job);
+    void info(std::string_view text) const;
+    void send(std::string_view line) const;
+    MoveTime timeFor(const GoParams& p) const;
+
+    Output out;
+    mutable std::mutex outMutex;
+    std::unique_ptr<Registry> reg;
+    std::optional<TRANSP_TABLE> tt;
+    POSITION pos;
+    std::vector<uint32_t> hashList;  // keys of the positions before pos, oldest first
+
+    bool ownBook = true;
+    int difficulty = -1;
+    int moveOverhead = 30;
+
+    // The running search. stopFlag is its hard stop; holdBestMove keeps the answer back
+    // until stop or ponderhit (go infinite, go ponder), as the protocol wants.
+    std::thread worker;
+    std::thread watchdog;
+    std::atomic<bool> stopFlag{false};
+    std::mutex stateMutex;
+    std::condition_variable stateChanged;
+    bool searching = false;
+    bool holdBestMove = false;
+    bool pondering = false;
+    GoParams ponderParams;
+};
+
+}  // namespace orvane

@@ -1,4 +1,5 @@
-// Precomputed square sets of the engine (spec Part 2.1).
+// Precomputed square sets of the engine: masks, leaper and pawn attacks, sliding attacks
+// by multiply-and-shift lookup, squares between, directions.
 //
 // Sliding attacks: for each square the relevant blockers (the rays without their last
 // square) are hashed by one multiplication and a shift into the square's own table. On

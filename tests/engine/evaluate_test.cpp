@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "fen_helpers.h"
 #include "registry.h"
 
 namespace orvane {
@@ -25,11 +26,7 @@ protected:
     }
     void SetUp() override { reg->Evaluate.ClearHash(); }
 
-    static POSITION fen(const std::string& text) {
-        FenResult r = reg->TextIO.readFEN(text);
-        EXPECT_TRUE(r.pos.has_value()) << text << ": " << r.error;
-        return r.pos ? *r.pos : reg->Position;
-    }
+    static POSITION fen(const std::string& text) { return fenOrFail(*reg, text); }
     static EvalBreakdown terms(const std::string& text) { return reg->Evaluate.evalBreakdown(fen(text)); }
     static int eval(const POSITION& pos) { return reg->Evaluate.evalPos(pos); }
 

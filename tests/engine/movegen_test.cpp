@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "fen_helpers.h"
 #include "registry.h"
 
 namespace orvane {
@@ -51,11 +52,7 @@ protected:
         reg = nullptr;
     }
 
-    static POSITION fen(const std::string& text) {
-        FenResult r = reg->TextIO.readFEN(text);
-        EXPECT_TRUE(r.pos.has_value()) << text << ": " << r.error;
-        return r.pos ? *r.pos : reg->Position;
-    }
+    static POSITION fen(const std::string& text) { return fenOrFail(*reg, text); }
     // A placement that FEN reading refuses (the side not to move in check).
     static POSITION build(std::initializer_list<std::pair<const char*, int>> pieces, bool whiteMove) {
         POSITION pos = reg->Position;

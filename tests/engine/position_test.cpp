@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "fen_helpers.h"
 #include "registry.h"
 
 namespace orvane {
@@ -27,11 +28,7 @@ protected:
         reg = nullptr;
     }
 
-    static POSITION fen(const std::string& text) {
-        FenResult r = reg->TextIO.readFEN(text);
-        EXPECT_TRUE(r.pos.has_value()) << text << ": " << r.error;
-        return r.pos ? *r.pos : reg->Position;
-    }
+    static POSITION fen(const std::string& text) { return fenOrFail(*reg, text); }
     static MOVE mv(POSITION& pos, const std::string& text) {
         auto m = reg->TextIO.stringToMove(pos, text);
         EXPECT_TRUE(m.has_value()) << text << " in " << reg->TextIO.toFEN(pos);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "fen_helpers.h"
 #include "registry.h"
 
 namespace orvane {
@@ -31,11 +32,7 @@ protected:
     }
     void TearDown() override { reg->log.sink = nullptr; }
 
-    static POSITION fen(const std::string& text) {
-        FenResult r = reg->TextIO.readFEN(text);
-        EXPECT_TRUE(r.pos.has_value()) << text << ": " << r.error;
-        return r.pos ? *r.pos : reg->Position;
-    }
+    static POSITION fen(const std::string& text) { return fenOrFail(*reg, text); }
     // A search set up on the position with the given game history (keys before it).
     std::unique_ptr<SEARCH> makeSearch(const POSITION& pos, Clock clock = steadyMillis,
                                        std::vector<uint32_t> history = {}) {

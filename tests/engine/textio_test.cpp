@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "fen_helpers.h"
 #include "registry.h"
 
 namespace orvane {
@@ -24,11 +25,7 @@ protected:
         reg = nullptr;
     }
     static const TEXTIO& io() { return reg->TextIO; }
-    static POSITION fen(const std::string& text) {
-        FenResult r = io().readFEN(text);
-        EXPECT_TRUE(r.pos.has_value()) << text << ": " << r.error;
-        return r.pos ? *r.pos : reg->Position;
-    }
+    static POSITION fen(const std::string& text) { return fenOrFail(*reg, text); }
     static Registry* reg;
 };
 Registry* TextIOTest::reg = nullptr;

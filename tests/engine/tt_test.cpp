@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "fen_helpers.h"
 #include "registry.h"
 
 namespace orvane {
@@ -26,11 +27,7 @@ protected:
     static MOVE mv(int from, int to, int score, int promote = PIECE::EMPTY) {
         return MOVE(from, to, promote, score);
     }
-    static POSITION fen(const std::string& text) {
-        FenResult r = reg->TextIO.readFEN(text);
-        EXPECT_TRUE(r.pos.has_value()) << text;
-        return r.pos ? *r.pos : reg->Position;
-    }
+    static POSITION fen(const std::string& text) { return fenOrFail(*reg, text); }
     static MOVE uci(POSITION& pos, const char* text) { return reg->TextIO.stringToMove(pos, text).value(); }
 
     static Registry* reg;

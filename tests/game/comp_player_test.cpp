@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "fen_helpers.h"
 #include "registry.h"
 
 using namespace orvane;
@@ -29,11 +30,7 @@ struct CompPlayerFixture : ::testing::Test {
     }
     COMP_PLAYER& computer() { return static_cast<COMP_PLAYER&>(*reg->Game->blackPlayer); }
 
-    POSITION fen(const std::string& text) {
-        FenResult r = reg->TextIO.readFEN(text);
-        EXPECT_TRUE(r.pos) << r.error;
-        return *r.pos;
-    }
+    POSITION fen(const std::string& text) { return fenOrFail(*reg, text); }
     bool searched() const {
         for (const std::string& l : logLines)
             if (l.starts_with("Depth:")) return true;

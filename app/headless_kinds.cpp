@@ -6,15 +6,15 @@ namespace orvane::app {
 
 void registerKinds(platform::headless::HeadlessPlatform& platform) {
     for (const KindInfo& k : kindTable()) {
-        platform::headless::KindSpec spec{
+        platform::headless::KindShape shape{
             .size = k.size, .pivot = k.pivot, .stateLabels = k.stateLabels, .text = k.text};
         for (const PartInfo& part : k.parts)
-            spec.parts.push_back({.name = part.name,
-                                  .kind = part.kind,
-                                  .position = part.position,
-                                  .size = part.size,
-                                  .text = part.text});
-        platform.registerKind(k.name, std::move(spec));
+            shape.parts.push_back({.name = part.name,
+                                   .kind = part.kind,
+                                   .position = part.position,
+                                   .size = part.size,
+                                   .text = part.text});
+        platform.registerKind(k.name, std::move(shape));
     }
 }
 

@@ -69,8 +69,8 @@ HeadlessPlatform::~HeadlessPlatform() {
     drag_ = {};
 }
 
-void HeadlessPlatform::registerKind(const std::string& name, KindSpec spec) {
-    kinds_[name] = std::move(spec);
+void HeadlessPlatform::registerKind(const std::string& name, KindShape shape) {
+    kinds_[name] = std::move(shape);
 }
 
 // Display tree ------------------------------------------------------------------------------
@@ -81,23 +81,23 @@ std::shared_ptr<Node> HeadlessPlatform::makeNode(const std::string& kind, int de
     auto node = std::make_shared<Node>(*this, kind);
     const auto it = kinds_.find(kind);
     if (it == kinds_.end()) return node;
-    const KindSpec& spec = it->second;
-    node->width_ = std::max(0.0, spec.size.width);
-    node->height_ = std::max(0.0, spec.size.height);
-    node->pivot_ = spec.pivot;
-    node->stateLabels_ = spec.stateLabels;
-    node->text_ = spec.text;
+    const KindShape& shape = it->second;
+    node->width_ = std::max(0.0, shape.size.width);
+    node->height_ = std::max(0.0, shape.size.height);
+    node->pivot_ = shape.pivot;
+    node->stateLabels_ = shape.stateLabels;
+    node->text_ = shape.text;
     node->setState(1);
-    addParts(*node, spec, depth);
+    addParts(*node, shape, depth);
     return node;
 }
 
-void HeadlessPlatform::addParts(Node& holder, const KindSpec& spec, int depth) {
+void HeadlessPlatform::addParts(Node& holder, const KindShape& shape, int depth) {
     if (depth >= kMaxPartDepth) {
         log("createGraphic: parts of kind '" + holder.kind_ + "' nest too deep");
         return;
     }
-    for (const PartSpec& p : spec.parts) {
+    for (const PartShape& p : shape.parts) {
         auto part = makeNode(p.kind, depth + 1);
         part->name_ = p.name;
         part->x_ = p.position.x;

@@ -24,7 +24,7 @@
 
 namespace orvane::platform::headless {
 
-struct PartSpec {
+struct PartShape {
     std::string name = {};
     std::string kind = {};  // "" for a plain part; a registered kind gives its parts and states
     Point position = {};    // relative to the top-left corner of the holder's box
@@ -32,10 +32,10 @@ struct PartSpec {
     std::string text = {};
 };
 
-struct KindSpec {
+struct KindShape {
     Size size = {};
     Point pivot = {};  // fractions of the size: (0, 0) top-left, (0.5, 0.5) centre
-    std::vector<PartSpec> parts = {};
+    std::vector<PartShape> parts = {};
     std::vector<std::string> stateLabels = {};  // label of state 1, 2, ... ("" for an unlabelled one)
     std::string text = {};
 };
@@ -63,7 +63,7 @@ public:
     HeadlessPlatform& operator=(const HeadlessPlatform&) = delete;
 
     // Kinds ------------------------------------------------------------------------------
-    void registerKind(const std::string& name, KindSpec spec);
+    void registerKind(const std::string& name, KindShape shape);
     bool hasKind(const std::string& name) const { return kinds_.count(name) != 0; }
 
     // Virtual clock ----------------------------------------------------------------------
@@ -219,12 +219,12 @@ private:
     void finishTween(std::uint64_t id);
     static void applyTween(TweenEntry& t, double atMs);
     std::shared_ptr<Node> makeNode(const std::string& kind, int depth);
-    void addParts(Node& holder, const KindSpec& spec, int depth);
+    void addParts(Node& holder, const KindShape& shape, int depth);
     void moveDrag(Point stagePoint);
     void fireResize();
     void fireOrientation();
 
-    std::map<std::string, KindSpec> kinds_;
+    std::map<std::string, KindShape> kinds_;
     std::shared_ptr<Node> stage_;
 
     double now_ = 0;

@@ -357,19 +357,13 @@ void HeadlessPlatform::moveDrag(Point stagePoint) {
 }
 
 void HeadlessPlatform::touchDown(Point stagePoint) {
-    pressed_ = true;
     pointer_ = stagePoint;
-    pressChain_.clear();
-    const GraphicPtr hit = hitTest(stagePoint);
-    for (Graphic* g = hit.get(); g; g = g->parent()) pressChain_.push_back(g->shared_from_this());
-    // Handlers may change the tree: the chain is the one found at the press.
-    const auto chain = pressChain_;
-    for (const auto& weak : chain) {
-        const auto g = std::dynamic_pointer_cast<Node>(weak.lock());
-        if (!g || !g->touchHandler_) continue;
-        const auto handler = g->touchHandler_;
-        handler(*g, g->globalToLocal(stagePoint));
-    }
+    press_.press(hitTest(stagePoint).get(), [&](Graphic& g) {
+        auto* n = dynamic_cast<Node*>(&g);
+        if (!n || !n->touchHandler_) return;
+        const auto handler = n->touchHandler_;
+        handler(*n, n->globalToLocal(stagePoint));
+    });
 }
 
 void HeadlessPlatform::touchMove(Point stagePoint) {
@@ -386,21 +380,12 @@ void HeadlessPlatform::touchUp(Point stagePoint) {
         if (ended.onFrame) ended.onFrame();
         if (ended.onRelease) ended.onRelease();
     }
-    if (!pressed_) return;
-    pressed_ = false;
-    const auto chain = std::move(pressChain_);
-    pressChain_.clear();
-    const GraphicPtr hit = hitTest(stagePoint);
-    std::vector<const Graphic*> releaseChain;
-    for (const Graphic* g = hit.get(); g; g = g->parent()) releaseChain.push_back(g);
-    for (const auto& weak : chain) {
-        const auto g = std::dynamic_pointer_cast<Node>(weak.lock());
-        if (!g || std::find(releaseChain.begin(), releaseChain.end(), g.get()) == releaseChain.end())
-            continue;
-        if (!g->tapHandler_) continue;
-        const auto handler = g->tapHandler_;
-        handler(*g);
-    }
+    press_.release(hitTest(stagePoint).get(), [](Graphic& g) {
+        auto* n = dynamic_cast<Node*>(&g);
+        if (!n || !n->tapHandler_) return;
+        const auto handler = n->tapHandler_;
+        handler(*n);
+    });
 }
 
 // Sound, links, adverts, log ------------------------------------------------------------------

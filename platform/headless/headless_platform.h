@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform.h"
+#include "press_tracker.h"
 #include "tween_props.h"
 
 namespace orvane::platform::headless {
@@ -238,9 +239,8 @@ private:
     std::function<double()> random_;
 
     DragState drag_;
-    bool pressed_ = false;
     Point pointer_;
-    std::vector<std::weak_ptr<Graphic>> pressChain_;
+    PressTracker press_;
 
     std::string osText_ = "Headless";
     std::string manufacturer_ = "Headless";

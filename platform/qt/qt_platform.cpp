@@ -478,18 +478,13 @@ void QtPlatform::moveDrag(Point stagePoint) {
 }
 
 void QtPlatform::touchDown(Point stagePoint) {
-    pressed_ = true;
     pointer_ = stagePoint;
-    pressChain_.clear();
-    QtGraphic* hit = stage_->topmostAt(stagePoint, true);
-    for (Graphic* g = hit; g; g = g->parent()) pressChain_.push_back(g->shared_from_this());
-    const auto chain = pressChain_;
-    for (const auto& weak : chain) {
-        const auto g = std::dynamic_pointer_cast<QtGraphic>(weak.lock());
-        if (!g || !g->touchHandler_) continue;
-        const auto handler = g->touchHandler_;
-        handler(*g, g->globalToLocal(stagePoint));
-    }
+    press_.press(stage_->topmostAt(stagePoint, true), [&](Graphic& g) {
+        auto* q = dynamic_cast<QtGraphic*>(&g);
+        if (!q || !q->touchHandler_) return;
+        const auto handler = q->touchHandler_;
+        handler(*q, q->globalToLocal(stagePoint));
+    });
 }
 
 void QtPlatform::touchMove(Point stagePoint) {
@@ -506,21 +501,12 @@ void QtPlatform::touchUp(Point stagePoint) {
         if (ended.onFrame) ended.onFrame();
         if (ended.onRelease) ended.onRelease();
     }
-    if (!pressed_) return;
-    pressed_ = false;
-    const auto chain = std::move(pressChain_);
-    pressChain_.clear();
-    std::vector<const Graphic*> releaseChain;
-    for (const Graphic* g = stage_->topmostAt(stagePoint, true); g; g = g->parent())
-        releaseChain.push_back(g);
-    for (const auto& weak : chain) {
-        const auto g = std::dynamic_pointer_cast<QtGraphic>(weak.lock());
-        if (!g || std::find(releaseChain.begin(), releaseChain.end(), g.get()) == releaseChain.end())
-            continue;
-        if (!g->tapHandler_) continue;
-        const auto handler = g->tapHandler_;
-        handler(*g);
-    }
+    press_.release(stage_->topmostAt(stagePoint, true), [](Graphic& g) {
+        auto* q = dynamic_cast<QtGraphic*>(&g);
+        if (!q || !q->tapHandler_) return;
+        const auto handler = q->tapHandler_;
+        handler(*q);
+    });
 }
 
 // Sound and links ------------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform.h"
+#include "press_tracker.h"
 #include "tween_props.h"
 
 class QObject;
@@ -146,9 +147,8 @@ private:
 
     DragState drag_;
     QPointer<QTimer> dragFrames_;
-    bool pressed_ = false;
     Point pointer_;
-    std::vector<std::weak_ptr<Graphic>> pressChain_;
+    PressTracker press_;
 
     Orientation orientation_ = Orientation::RotatedRight;
     std::optional<Orientation> requested_;  // the turn asked for, until the window has turned

@@ -6,17 +6,20 @@
 // first page is made: a block that large is address space whose memory the system makes,
 // zeroed, only where it is first written (the directory is reserved the same way). Pages
 // are handed out one after the other in the order they are first touched, so the pages in
-// use lie side by side at the front of the block however the keys spread, a fresh page
-// costs neither an allocation nor a clearing pass of its own, and small pages keep the
-// memory near what is actually used. The price is that T must be a plain record whose
-// all-zero bytes are its fresh, value-initialised state.
+// use lie side by side at the front of the block however the keys spread, and small pages
+// keep the memory near what is actually used. A page handed out for the second time is
+// zeroed then, one small write at the front of the block; a page never handed out before
+// is zero already. The price is that T must be a plain record whose all-zero bytes are its
+// fresh, value-initialised state.
 //
-// Releasing: clear() zeroes what was used (one sequential pass, far cheaper than the
-// system making that memory anew) and keeps it for the pages to come. The destructor does
-// the same and leaves directory and block in a spare store that holds at most one of each,
-// where the next table of the same family takes them instead of reserving its own. Tables
-// made by sibling() share a spare store; what is released while the store is full, or by
-// the family's last table, is freed.
+// Releasing costs no pass over memory. A directory entry holds a page's number in its low
+// bits and the table's epoch in its high bits, and names a page only when that epoch is the
+// current one: clear() moves to the next epoch, which drops every page at once, and keeps
+// directory and block for the pages to come. Only when the epochs run out is the directory
+// zeroed. The destructor leaves directory and block in a spare store that holds at most one
+// of each, where the next table of the same family takes them instead of reserving its own.
+// Tables made by sibling() share a spare store; what is released while the store is full,
+// or by the family's last table, is freed.
 #pragma once
 
 #include <cstddef>
@@ -33,6 +36,7 @@ template <class T, int BITS = 24, int PAGE_BITS = 10>
 class SparseTable {
     static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>,
                   "slots live in zero-filled memory without construction");
+    static_assert(BITS - PAGE_BITS <= 24, "a directory entry keeps at least 8 bits of epoch");
 
 public:
     static constexpr uint32_t SLOTS = uint32_t(1) << BITS;
@@ -46,25 +50,11 @@ public:
     SparseTable sibling() const { return SparseTable(spare); }
 
     ~SparseTable() { release(spare.use_count() > 1); }
-    SparseTable(SparseTable&& o) noexcept
-        : spare(std::move(o.spare)), pages(o.pages), block(o.block), base(o.base), pageCount(o.pageCount) {
-        o.pages = nullptr;
-        o.block = nullptr;
-        o.base = nullptr;
-        o.pageCount = 0;
-    }
+    SparseTable(SparseTable&& o) noexcept { take(o); }
     SparseTable& operator=(SparseTable&& o) noexcept {
         if (this != &o) {
             release(false);
-            spare = std::move(o.spare);
-            pages = o.pages;
-            block = o.block;
-            base = o.base;
-            pageCount = o.pageCount;
-            o.pages = nullptr;
-            o.block = nullptr;
-            o.base = nullptr;
-            o.pageCount = 0;
+            take(o);
         }
         return *this;
     }
@@ -75,46 +65,55 @@ public:
     // not exist yet.
     T& at(uint32_t index) {
         index &= MASK;
-        uint32_t& page = pages[index >> PAGE_BITS];
-        if (page == 0) [[unlikely]]
+        uint32_t& entry = pages[index >> PAGE_BITS];
+        uint32_t page = entry - epochBase;
+        if (page >= pageCount) [[unlikely]] {
             page = newPage();
+            entry = epochBase + page;
+        }
         return slotOf(page, index);
     }
 
     // The slot if its page exists, else nullptr; creates nothing.
     const T* find(uint32_t index) const {
         index &= MASK;
-        const uint32_t page = pages[index >> PAGE_BITS];
-        return page ? &slotOf(page, index) : nullptr;
+        const uint32_t page = pages[index >> PAGE_BITS] - epochBase;
+        return page < pageCount ? &slotOf(page, index) : nullptr;
     }
 
     // Starts loading the slot for index into the cache when its page exists. Creates nothing.
     void prefetch(uint32_t index) const {
         index &= MASK;
-        const uint32_t page = pages[index >> PAGE_BITS];
-        if (page != 0) __builtin_prefetch(&slotOf(page, index));
+        const uint32_t page = pages[index >> PAGE_BITS] - epochBase;
+        if (page < pageCount) __builtin_prefetch(&slotOf(page, index));
     }
 
-    // Drops every page. The block stays with the table, zeroed, for the pages to come.
+    // Drops every page. Directory and block stay with the table for the pages to come.
     void clear() {
         if (pageCount == 0) return;
-        wipe();
+        nextEpoch();
+        pageCount = 0;
     }
 
     size_t pagesInUse() const { return pageCount; }
-    size_t bytesInUse() const { return pageCount * PAGE_BYTES; }
+    size_t bytesInUse() const { return size_t(pageCount) * PAGE_BYTES; }
 
 private:
-    // The directory: one page number per page, 0 where the page does not exist. The pages
-    // follow each other in their block from a system page boundary on.
+    // The directory: one entry per page, epochBase + the page's number in the block where
+    // the page exists. Epoch 0 is never current, so a zeroed directory names no page. The
+    // pages follow each other in their block from a system page boundary on.
+    static constexpr int PAGE_NUMBER_BITS = BITS - PAGE_BITS;
+    static constexpr uint32_t LAST_EPOCH = (uint32_t(1) << (32 - PAGE_NUMBER_BITS)) - 1;
     static constexpr size_t DIRECTORY_BYTES = size_t(PAGES) * sizeof(uint32_t);
     static constexpr size_t BLOCK_BYTES = 4096 + size_t(PAGES) * PAGE_BYTES;
 
-    // At most one released directory and one released block, all zero, for the next table
-    // of the family.
+    // At most one released directory and one released block for the next table of the
+    // family, each with what it takes to go on using it.
     struct Spare {
         uint32_t* pages = nullptr;
+        uint32_t epoch = 0;  // the directory's last epoch
         void* block = nullptr;
+        uint32_t dirtyPages = 0;  // the block's pages ever handed out
         ~Spare() {
             std::free(pages);
             std::free(block);
@@ -124,18 +123,32 @@ private:
     explicit SparseTable(std::shared_ptr<Spare> s) : spare(std::move(s)) {
         if (spare->pages != nullptr) {
             pages = spare->pages;
+            epoch = spare->epoch;
             spare->pages = nullptr;
+            nextEpoch();
         } else {
             pages = static_cast<uint32_t*>(std::calloc(DIRECTORY_BYTES, 1));
             if (pages == nullptr) throw std::bad_alloc();
+            epoch = 1;
+            epochBase = uint32_t(1) << PAGE_NUMBER_BITS;
         }
     }
 
-    // Page numbers start at 1. The block is taken on the first page.
+    void nextEpoch() {
+        if (epoch == LAST_EPOCH) {
+            std::memset(pages, 0, DIRECTORY_BYTES);
+            epoch = 0;
+        }
+        epoch++;
+        epochBase = epoch << PAGE_NUMBER_BITS;
+    }
+
+    // The number of the next page in the block, zeroed. The block is taken on the first page.
     uint32_t newPage() {
         if (block == nullptr) {
             if (spare->block != nullptr) {
                 block = spare->block;
+                dirtyPages = spare->dirtyPages;
                 spare->block = nullptr;
             } else {
                 block = std::calloc(BLOCK_BYTES, 1);
@@ -144,29 +157,30 @@ private:
             base = reinterpret_cast<unsigned char*>((reinterpret_cast<uintptr_t>(block) + 4095) &
                                                     ~uintptr_t(4095));
         }
-        return static_cast<uint32_t>(++pageCount);
+        const uint32_t page = pageCount++;
+        if (page < dirtyPages)
+            std::memset(base + size_t(page) * PAGE_BYTES, 0, PAGE_BYTES);
+        else
+            dirtyPages = page + 1;
+        return page;
     }
 
     T& slotOf(uint32_t page, uint32_t index) const {
-        return reinterpret_cast<T*>(base + size_t(page - 1) * PAGE_BYTES)[index & (PAGE_SLOTS - 1)];
+        return reinterpret_cast<T*>(base + size_t(page) * PAGE_BYTES)[index & (PAGE_SLOTS - 1)];
     }
 
-    // Zeroes what was used: the directory and the pages handed out.
-    void wipe() {
-        std::memset(pages, 0, DIRECTORY_BYTES);
-        std::memset(base, 0, pageCount * PAGE_BYTES);
-        pageCount = 0;
-    }
-
-    // Gives the directory and the block up: zeroed into the spare store when keep is asked
-    // and the store has room, freed otherwise.
+    // Gives the directory and the block up: into the spare store when keep is asked and
+    // the store has room, freed otherwise.
     void release(bool keep) {
         if (pages == nullptr) return;
         keep = keep && spare->pages == nullptr && (block == nullptr || spare->block == nullptr);
         if (keep) {
-            if (pageCount != 0) wipe();
             spare->pages = pages;
-            if (block != nullptr) spare->block = block;
+            spare->epoch = epoch;
+            if (block != nullptr) {
+                spare->block = block;
+                spare->dirtyPages = dirtyPages;
+            }
         } else {
             std::free(pages);
             std::free(block);
@@ -177,11 +191,29 @@ private:
         pageCount = 0;
     }
 
+    void take(SparseTable& o) noexcept {
+        spare = std::move(o.spare);
+        pages = o.pages;
+        block = o.block;
+        base = o.base;
+        pageCount = o.pageCount;
+        dirtyPages = o.dirtyPages;
+        epoch = o.epoch;
+        epochBase = o.epochBase;
+        o.pages = nullptr;
+        o.block = nullptr;
+        o.base = nullptr;
+        o.pageCount = 0;
+    }
+
     std::shared_ptr<Spare> spare;
     uint32_t* pages = nullptr;      // the directory
     void* block = nullptr;          // as calloc gave it; nullptr until the first page
     unsigned char* base = nullptr;  // the first page, inside block
-    size_t pageCount = 0;
+    uint32_t pageCount = 0;         // pages handed out in this epoch
+    uint32_t dirtyPages = 0;        // pages of the block ever handed out; the rest are zero
+    uint32_t epoch = 0;
+    uint32_t epochBase = 0;  // epoch << PAGE_NUMBER_BITS
 };
 
 }  // namespace orvane

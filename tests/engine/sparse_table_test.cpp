@@ -57,6 +57,22 @@ TEST(SparseTableTest, ClearDropsEveryPageAndLaterSlotsAreFreshAgain) {
     EXPECT_EQ(t.at(17).key, 0u);
 }
 
+// Each clear starts an epoch; once the epochs a directory entry can tell apart run out,
+// the directory starts over, and an entry left from the first epoch must not come back.
+TEST(SparseTableTest, PagesOfEarlierEpochsStayGoneWhenTheEpochsStartOver) {
+    Small t;
+    t.at(4000) = {1, 1};                        // a page left behind in the first epoch
+    const uint32_t epochs = uint32_t(1) << 22;  // what 12 - 2 = 10 page-number bits leave
+    for (uint32_t i = 0; i < epochs + 3; i++) {
+        t.clear();
+        Rec& r = t.at(i % 4000);
+        ASSERT_EQ(r.key, 0u) << i;
+        r = {i + 1, 2};
+        ASSERT_EQ(t.find(4000), nullptr) << i;
+    }
+    EXPECT_EQ(t.pagesInUse(), 1u);
+}
+
 TEST(SparseTableTest, MemoryOfAGoneTableIsPassedOnFreshToItsSibling) {
     Small family;
     const Rec* used = nullptr;

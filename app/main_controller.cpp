@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "kinds.h"
+#include "large_blocks.h"
 
 namespace orvane::app {
 
@@ -48,8 +49,10 @@ void Main::inseritoInStage() {
     timer_ = platform_.startTimer(20, [this] { onTimer(); });
 
     // The engine components, LL to GameState, in the registry's order. The search gets the
-    // real clock; the random source is the platform's.
-    reg_ = std::make_unique<Registry>(steadyMillis, [this] { return platform_.random(); });
+    // real clock; the random source is the platform's; the caches live in large-page blocks.
+    reg_ = std::make_unique<Registry>(
+        steadyMillis, [this] { return platform_.random(); },
+        BlockSource{platform::reserveLargeBlock, platform::releaseLargeBlock});
     reg_->log.sink = [this](std::string_view line) { platform_.log(line); };
     moveTo() = "";
 

@@ -14,7 +14,8 @@ using P = PIECE;
 
 const KPK EVALUATE::kpkTable{};
 
-EVALUATE::EVALUATE(const BITBOARD& bb, const KPK& kpk) : bb(bb), kpk(kpk) {}
+EVALUATE::EVALUATE(const BITBOARD& bb, const KPK& kpk, BlockSource blocks)
+    : bb(bb), kpk(kpk), pawnHash(blocks), kingSafetyHash(blocks) {}
 
 void EVALUATE::initAll() { GenCastleFactor(256); }
 

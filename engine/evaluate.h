@@ -54,7 +54,8 @@ struct EvalBreakdown {
 
 class EVALUATE {
 public:
-    EVALUATE(const BITBOARD& bb, const KPK& kpk);
+    // The pawn and king-safety caches take their blocks from blocks.
+    EVALUATE(const BITBOARD& bb, const KPK& kpk, BlockSource blocks = {});
     explicit EVALUATE(const BITBOARD& bb) : EVALUATE(bb, kpkTable) {}
 
     void initAll();    // piece-square tables are compile-time constants; builds castleFactor

@@ -75,6 +75,17 @@ public:
         if (halfMoveClock < 80) return hashKey;
         return hashKey ^ hash->moveCntKeys[halfMoveClock < 100 ? halfMoveClock : 100];
     }
+    // The key after m, for starting a table load before the move is made. Exact for a move
+    // that castles nothing, changes no castling right and opens no en-passant square.
+    uint32_t keyAfter(int from, int to, int promoteTo) const {
+        const int p = squares[from];
+        const int landing = promoteTo != PIECE::EMPTY ? promoteTo : p;
+        uint32_t k = hashKey ^ hash->whiteHashKey ^ hash->psHashKeys[p][from] ^
+                     hash->psHashKeys[PIECE::EMPTY][from] ^ hash->psHashKeys[squares[to]][to] ^
+                     hash->psHashKeys[landing][to];
+        if (epSquare >= 0) k ^= hash->epHashKeys[epIndex(epSquare)] ^ hash->epHashKeys[epIndex(-1)];
+        return k;
+    }
     // Equality of the repetition rule: clocks and counters are ignored.
     bool drawRuleEquals(const POSITION& o) const {
         if (whiteMove != o.whiteMove || castleMask != o.castleMask || epSquare != o.epSquare) return false;

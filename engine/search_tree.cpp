@@ -194,6 +194,7 @@ int SEARCH::negaScout(int alpha, int beta, int ply, int depth, int recaptureSqua
         }
         if (i > 0 || !hashSelected) selectBest(*list, i);
         MOVE& m = list->m[i];
+        tt->prefetch(pos.keyAfter(m.from, m.to, m.promoteTo));
         const int victim = pos.getPiece(m.to);
         if (victim == enemyKing) {
             mg.returnMoveList(list);

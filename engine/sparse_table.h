@@ -2,10 +2,10 @@
 // slot is first addressed, and is released by clear(). An empty table costs a page
 // directory only; memory grows with the number of distinct pages touched.
 //
-// Every page that can exist has its place in one block, reserved with calloc when the
-// first page is made: a block that large is address space whose memory the system makes,
-// zeroed, only where it is first written (the directory is reserved the same way). Pages
-// are handed out one after the other in the order they are first touched, so the pages in
+// Every page that can exist has its place in one block, reserved from the table's block
+// source (calloc unless another is handed in) when the first page is made: a block that large is address
+// space whose memory the system makes, zeroed, only where it is first written (the directory is reserved the
+// same way). Pages are handed out one after the other in the order they are first touched, so the pages in
 // use lie side by side at the front of the block however the keys spread, and small pages
 // keep the memory near what is actually used. A page handed out for the second time is
 // zeroed then, one small write at the front of the block; a page never handed out before
@@ -30,6 +30,8 @@
 #include <new>
 #include <type_traits>
 
+#include "block_source.h"
+
 namespace orvane {
 
 template <class T, int BITS = 24, int PAGE_BITS = 10>
@@ -45,7 +47,7 @@ public:
     static constexpr uint32_t PAGES = SLOTS >> PAGE_BITS;
     static constexpr size_t PAGE_BYTES = size_t(PAGE_SLOTS) * sizeof(T);
 
-    SparseTable() : SparseTable(std::make_shared<Spare>()) {}
+    explicit SparseTable(BlockSource source = {}) : SparseTable(std::make_shared<Spare>(source)) {}
     // An empty table that shares this one's spare store.
     SparseTable sibling() const { return SparseTable(spare); }
 
@@ -88,6 +90,9 @@ public:
         if (page < pageCount) __builtin_prefetch(&slotOf(page, index));
     }
 
+    // Starts loading the directory entry of index into the cache.
+    void prefetchEntry(uint32_t index) const { __builtin_prefetch(&pages[(index & MASK) >> PAGE_BITS]); }
+
     // Drops every page. Directory and block stay with the table for the pages to come.
     void clear() {
         if (pageCount == 0) return;
@@ -109,15 +114,18 @@ private:
 
     // At most one released directory and one released block for the next table of the
     // family, each with what it takes to go on using it.
+    // The family's block source lives here too.
     struct Spare {
+        explicit Spare(BlockSource s) : source(s) {}
+        ~Spare() {
+            if (pages != nullptr) source.release(pages, DIRECTORY_BYTES);
+            if (block != nullptr) source.release(block, BLOCK_BYTES);
+        }
+        BlockSource source;
         uint32_t* pages = nullptr;
         uint32_t epoch = 0;  // the directory's last epoch
         void* block = nullptr;
         uint32_t dirtyPages = 0;  // the block's pages ever handed out
-        ~Spare() {
-            std::free(pages);
-            std::free(block);
-        }
     };
 
     explicit SparseTable(std::shared_ptr<Spare> s) : spare(std::move(s)) {
@@ -127,7 +135,7 @@ private:
             spare->pages = nullptr;
             nextEpoch();
         } else {
-            pages = static_cast<uint32_t*>(std::calloc(DIRECTORY_BYTES, 1));
+            pages = static_cast<uint32_t*>(spare->source.reserve(DIRECTORY_BYTES));
             if (pages == nullptr) throw std::bad_alloc();
             epoch = 1;
             epochBase = uint32_t(1) << PAGE_NUMBER_BITS;
@@ -151,7 +159,7 @@ private:
                 dirtyPages = spare->dirtyPages;
                 spare->block = nullptr;
             } else {
-                block = std::calloc(BLOCK_BYTES, 1);
+                block = spare->source.reserve(BLOCK_BYTES);
                 if (block == nullptr) throw std::bad_alloc();
             }
             base = reinterpret_cast<unsigned char*>((reinterpret_cast<uintptr_t>(block) + 4095) &
@@ -182,8 +190,8 @@ private:
                 spare->dirtyPages = dirtyPages;
             }
         } else {
-            std::free(pages);
-            std::free(block);
+            spare->source.release(pages, DIRECTORY_BYTES);
+            if (block != nullptr) spare->source.release(block, BLOCK_BYTES);
         }
         pages = nullptr;
         block = nullptr;

@@ -105,8 +105,9 @@ class TRANSP_TABLE {
     using Table = SparseTable<TTEntry, 24, 2>;
 
 public:
-    TRANSP_TABLE(MOVEGEN& moveGen, const TEXTIO& textIO, const LOG& log)
-        : mg(moveGen), textIO(textIO), log(log) {}
+    // The table takes its blocks from blocks; its clones share them.
+    TRANSP_TABLE(MOVEGEN& moveGen, const TEXTIO& textIO, const LOG& log, BlockSource blocks = {})
+        : mg(moveGen), textIO(textIO), log(log), table(blocks) {}
     TRANSP_TABLE(TRANSP_TABLE&&) = default;
 
     int generation = 0;
@@ -121,6 +122,11 @@ public:
     // The live entry holding key, or the permanent empty entry. The reference stays valid
     // until the next insert or clearTable.
     const TTEntry& probe(uint32_t key);
+    // Starts loading the directory entries of key's candidate slots, for a probe soon after.
+    void prefetch(uint32_t key) const {
+        table.prefetchEntry(h0(key));
+        table.prefetchEntry(h1(key));
+    }
     void nextGeneration() { generation++; }
     void clearTable();
     std::vector<MOVE> extractPVMoves(const POSITION& pos, const MOVE& firstMove);

@@ -29,13 +29,16 @@ namespace orvane {
 
 class Registry {
 public:
-    Registry(Clock clock, Random random) : clock(std::move(clock)), random(std::move(random)) {}
+    // blocks is where the engine's large caches take their memory.
+    Registry(Clock clock, Random random, BlockSource blocks = {})
+        : clock(std::move(clock)), random(std::move(random)), blocks(blocks) {}
     Registry(const Registry&) = delete;
     Registry& operator=(const Registry&) = delete;
 
     LOG log;
     Clock clock;
     Random random;
+    BlockSource blocks;
     ShellState shell;     // the pending move moveTo, written by the board input
     int difficulty = 60;  // strength of the next computer player made (0..199)
 
@@ -45,14 +48,14 @@ public:
     HASH Hash;
     POSITION Position{Hash};
     BITBOARD BitBoard{log};
-    EVALUATE Evaluate{BitBoard, Kpk};
+    EVALUATE Evaluate{BitBoard, Kpk, blocks};
     MOVEGEN MoveGen{BitBoard};
     TEXTIO TextIO{Position, MoveGen, log};
     KILLERTABLE KillerTable;
     HISTORY History;
-    TRANSP_TABLE TranspositionTable{MoveGen, TextIO, log};  // a template: players search with clones
-    HUMAN_PLAYER HumanPlayer{shell};                        // a prototype: each game plays with clones
-    COMP_PLAYER ComputerPlayer{*this};                      // a prototype: each game plays with clones
+    TRANSP_TABLE TranspositionTable{MoveGen, TextIO, log, blocks};  // a template: players search with clones
+    HUMAN_PLAYER HumanPlayer{shell};    // a prototype: each game plays with clones
+    COMP_PLAYER ComputerPlayer{*this};  // a prototype: each game plays with clones
     BOOK Book{TextIO, MoveGen, random, log};
     GAMESTATE GameState;
     std::unique_ptr<SEARCH> Search;  // made in stage 2; for the draw tests, never searches
@@ -100,9 +103,10 @@ public:
 };
 
 // A fully built registry with a seeded random source and the real clock (tools and tests).
-inline std::unique_ptr<Registry> makeRegistry(uint64_t seed = 1) {
+inline std::unique_ptr<Registry> makeRegistry(uint64_t seed = 1, BlockSource blocks = {}) {
     auto rnd = std::make_shared<SeededRandom>(seed);
-    auto r = std::make_unique<Registry>(steadyMillis, [rnd]() { return (*rnd)(); });
+    auto r = std::make_unique<Registry>(
+        steadyMillis, [rnd]() { return (*rnd)(); }, blocks);
     r->initAll();
     return r;
 }

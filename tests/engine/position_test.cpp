@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -429,6 +430,7 @@ TEST_F(PositionTest, MakeUnmakeRestoresEverythingOverRandomGames) {
     SeededRandom rnd(12345);
     MOVEGEN& mg = reg->MoveGen;
     long made = 0;
+    long predicted = 0;
     for (int game = 0; game < 60; game++) {
         POSITION pos = fen(starts[game % std::size(starts)]);
         for (int ply = 0; ply < 160; ply++) {
@@ -437,9 +439,20 @@ TEST_F(PositionTest, MakeUnmakeRestoresEverythingOverRandomGames) {
             if (moves.size == 0 || pos.halfMoveClock >= 100) break;
             const POSITION before = pos;
             for (const MOVE& m : moves) {
+                const uint32_t keyAfter = pos.keyAfter(m.from, m.to, m.promoteTo);
                 UNDOINFO u;
                 pos.makeMove(m, u);
                 made++;
+                // The early key is exact for the ordinary moves.
+                const int p = before.squares[m.from];
+                const bool castles = (p == P::WKING || p == P::BKING) && std::abs(m.to - m.from) == 2;
+                const bool enPassant = (p == P::WPAWN || p == P::BPAWN) && (m.to - m.from) % 8 != 0 &&
+                                       before.squares[m.to] == P::EMPTY;
+                if (!castles && !enPassant && pos.castleMask == before.castleMask && pos.epSquare < 0) {
+                    predicted++;
+                    ASSERT_EQ(keyAfter, pos.hashKey)
+                        << reg->TextIO.toFEN(before) << " " << TEXTIO::moveToUCIString(m);
+                }
                 ASSERT_EQ(pos.consistencyError(), "")
                     << reg->TextIO.toFEN(before) << " " << TEXTIO::moveToUCIString(m);
                 ASSERT_NE(pos.whiteMove, before.whiteMove);
@@ -457,6 +470,7 @@ TEST_F(PositionTest, MakeUnmakeRestoresEverythingOverRandomGames) {
         }
     }
     EXPECT_GT(made, 10000);
+    EXPECT_GT(predicted, made / 2);
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <map>
 
 #include "evaluate.h"
 #include "tt.h"
@@ -94,6 +96,56 @@ TEST(SparseTableTest, MemoryOfAGoneTableIsPassedOnFreshToItsSibling) {
     EXPECT_EQ(moved.pagesInUse(), 1024u);
     moved.at(1) = {5, 5};
     EXPECT_EQ(moved.find(1)->key, 5u);
+}
+
+// A block source that keeps account of what it hands out, to show that every block goes
+// back once, with the size it was reserved with, and that siblings reuse blocks.
+struct CountedBlocks {
+    static inline std::map<void*, size_t> live;
+    static inline int reserved = 0;
+    static inline int badReleases = 0;
+    static void* reserve(size_t bytes) {
+        void* b = std::calloc(bytes, 1);
+        live[b] = bytes;
+        reserved++;
+        return b;
+    }
+    static void release(void* b, size_t bytes) {
+        auto it = live.find(b);
+        if (it == live.end() || it->second != bytes) {
+            badReleases++;
+            return;
+        }
+        live.erase(it);
+        std::free(b);
+    }
+    static BlockSource source() { return {reserve, release}; }
+};
+
+TEST(SparseTableTest, EveryBlockGoesBackToItsSourceOnceAndSiblingsReuseThem) {
+    CountedBlocks::live.clear();
+    CountedBlocks::reserved = 0;
+    {
+        Small family(CountedBlocks::source());
+        EXPECT_EQ(CountedBlocks::reserved, 1);  // the directory; the block waits for a page
+        {
+            Small first = family.sibling();
+            first.at(9) = {1, 1};
+            EXPECT_EQ(CountedBlocks::reserved, 3);
+        }
+        Small second = family.sibling();  // takes the spare directory and block
+        EXPECT_EQ(second.at(9).key, 0u);
+        Small third = family.sibling();  // the store is empty again: a directory of its own
+        third.at(9) = {2, 2};
+        EXPECT_EQ(CountedBlocks::reserved, 5);
+        family.at(1) = {3, 3};
+        Small moved = std::move(third);
+        moved = std::move(second);  // third's memory is released here
+        EXPECT_EQ(moved.find(9)->key, 0u);
+        EXPECT_EQ(CountedBlocks::live.size(), 4u);
+    }
+    EXPECT_TRUE(CountedBlocks::live.empty());
+    EXPECT_EQ(CountedBlocks::badReleases, 0);
 }
 
 TEST(SparseTableTest, ZeroBytesAreTheFreshStateOfEveryCachedRecord) {

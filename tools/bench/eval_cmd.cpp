@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "large_block_source.h"
 #include "registry.h"
 
 using namespace orvane;
@@ -80,7 +81,7 @@ int evalSpeed(Registry& reg, long games, long passes) {
 
 int evalCmd(int argc, char** argv) {
     const std::string cmd = argv[1];
-    auto reg = makeRegistry(1);
+    auto reg = makeRegistry(1, largeBlockSource());
     if (cmd == "evalspeed") {
         const long games = parseCount(argc > 2 ? argv[2] : nullptr, 200);
         const long passes = parseCount(argc > 3 ? argv[3] : nullptr, 20);

@@ -6,13 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "large_block_source.h"
 #include "registry.h"
 #include "search_positions.inc"  // benchPositions: the text of data/bench/positions.txt
 
 namespace orvane {
 
 int runSearchBench(const SearchBenchOptions& options) {
-    auto reg = makeRegistry(options.seed);
+    auto reg = makeRegistry(options.seed, largeBlockSource());
     if (options.log) reg->log.sink = [](std::string_view l) { std::cerr << l << "\n"; };
 
     std::vector<std::string> fens;

@@ -22,6 +22,7 @@
 #include <string>
 
 #include "game.h"
+#include "large_block_source.h"
 #include "registry.h"
 
 using namespace orvane;
@@ -250,7 +251,7 @@ int main(int argc, char** argv) {
         }
     }
     std::ios::sync_with_stdio(false);
-    auto reg = makeRegistry(opt.seed ? *opt.seed : static_cast<uint64_t>(steadyMillis()));
+    auto reg = makeRegistry(opt.seed ? *opt.seed : static_cast<uint64_t>(steadyMillis()), largeBlockSource());
     if (opt.log) reg->log.sink = [](std::string_view s) { std::cerr << s << '\n'; };
     Cli cli(*reg, opt);
     cli.run(std::cin);

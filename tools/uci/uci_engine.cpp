@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "large_block_source.h"
+
 #ifndef ORVANE_VERSION
 #define ORVANE_VERSION "0"
 #endif
@@ -79,7 +81,7 @@ std::string scoreText(int score) {
 
 UciEngine::UciEngine(Output output)
     : out(std::move(output)),
-      reg(makeRegistry(1)),
+      reg(makeRegistry(1, largeBlockSource())),
       tt(reg->TranspositionTable.clone()),
       pos(reg->TextIO.readFEN(TEXTIO::startPosFEN).pos.value()) {}
 

@@ -1,0 +1,31 @@
+// Large-page blocks: zero-filled, aligned, writable wherever asked, and given back whole.
+#include "large_blocks.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+
+namespace orvane::platform {
+namespace {
+
+TEST(LargeBlocksTest, BlocksAreZeroAlignedAndWritableToTheirLastByte) {
+    const size_t LARGE = size_t(1) << 21;
+    for (size_t bytes : {size_t(1), size_t(4096 + 7), LARGE, 3 * LARGE + 1, size_t(64) << 20}) {
+        auto* b = static_cast<unsigned char*>(reserveLargeBlock(bytes));
+        ASSERT_NE(b, nullptr) << bytes;
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(b) % LARGE, 0u) << bytes;
+        EXPECT_EQ(b[0], 0);
+        EXPECT_EQ(b[bytes / 2], 0);
+        EXPECT_EQ(b[bytes - 1], 0);
+        std::memset(b, 0xA5, bytes < LARGE ? bytes : LARGE);
+        b[bytes - 1] = 1;
+        EXPECT_EQ(b[bytes - 1], 1);
+        releaseLargeBlock(b, bytes);
+    }
+    EXPECT_EQ(reserveLargeBlock(0), nullptr);
+    releaseLargeBlock(nullptr, 100);  // harmless
+}
+
+}  // namespace
+}  // namespace orvane::platform

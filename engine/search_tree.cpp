@@ -186,15 +186,30 @@ int SEARCH::negaScout(int alpha, int beta, int ply, int depth, int recaptureSqua
     int reducedCount = 0;
     const int enemyKing = pos.whiteMove ? P::BKING : P::WKING;
 
-    // Step 15.
+    // Step 15. A move's table entries are fetched from the key it will give as soon as it
+    // is picked. From the second move on, the next move is picked before this one is
+    // searched, so that its entries have the whole search of this one to arrive: the order is
+    // the same, as picking reads only the scores of the moves not yet searched, which stay as
+    // they were scored.
+    int picked = -1;  // moves 0..picked stand in their final order
     for (int i = 0; i < list->size; i++) {
         if (i == 1 && !scored) {
             scoreMoveList(*list, ply, 1);
             scored = true;
         }
-        if (i > 0 || !hashSelected) selectBest(*list, i);
+        if (i > picked) {
+            if (i > 0 || !hashSelected) selectBest(*list, i);
+            picked = i;
+            const MOVE& now = list->m[i];
+            tt->prefetch(pos.keyAfter(now.from, now.to, now.promoteTo));
+        }
+        if (scored && i > 0 && i + 1 < list->size) {
+            selectBest(*list, i + 1);
+            picked = i + 1;
+            const MOVE& next = list->m[i + 1];
+            tt->prefetch(pos.keyAfter(next.from, next.to, next.promoteTo));
+        }
         MOVE& m = list->m[i];
-        tt->prefetch(pos.keyAfter(m.from, m.to, m.promoteTo));
         const int victim = pos.getPiece(m.to);
         if (victim == enemyKing) {
             mg.returnMoveList(list);

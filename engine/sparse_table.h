@@ -112,9 +112,8 @@ private:
     static constexpr size_t DIRECTORY_BYTES = size_t(PAGES) * sizeof(uint32_t);
     static constexpr size_t BLOCK_BYTES = 4096 + size_t(PAGES) * PAGE_BYTES;
 
-    // At most one released directory and one released block for the next table of the
-    // family, each with what it takes to go on using it.
-    // The family's block source lives here too.
+    // The family's block source, and at most one released directory and one released
+    // block for the next table of the family, each with what it takes to go on using it.
     struct Spare {
         explicit Spare(BlockSource s) : source(s) {}
         ~Spare() {

@@ -30,8 +30,11 @@ U64 fileFill(U64 files) {
 
 int EVALUATE::pawnBonus(const POSITION& pos) {
     const uint32_t key = pos.pawnZobristHash();
-    PawnHashData& entry = pawnHash.at(key);
-    if (entry.key != key) computePawnHashData(pos, entry);
+    if (lastPawnSlot == nullptr || lastPawnSlot->key != key) {
+        lastPawnSlot = &pawnHash.at(key);
+        if (lastPawnSlot->key != key) computePawnHashData(pos, *lastPawnSlot);
+    }
+    const PawnHashData& entry = *lastPawnSlot;
 
     const int wNonPawn = pos.wMtrl - pos.wMtrlPawns, bNonPawn = pos.bMtrl - pos.bMtrlPawns;
     int score = entry.score;

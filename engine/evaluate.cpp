@@ -22,6 +22,8 @@ void EVALUATE::initAll() { GenCastleFactor(256); }
 void EVALUATE::ClearHash() {
     pawnHash.clear();
     kingSafetyHash.clear();
+    lastPawnSlot = nullptr;
+    lastKingSafetySlot = nullptr;
 }
 
 // Pattern bits: 0 and 7 are the castling rights on the a- and h-side, 1..3 and 5..6 the
@@ -51,9 +53,12 @@ int EVALUATE::evalAll(const POSITION& pos, EvalBreakdown* terms) {
     assert(pos.wKingSq >= 0 && pos.bKingSq >= 0);  // exactly one king each, as FEN reading ensures
     int score = pos.wMtrl - pos.bMtrl;
     if constexpr (withTerms) terms->material = score;
-    // The two cached terms come later; their slots are fetched while the first terms run.
-    pawnHash.prefetch(pos.pawnZobristHash());
-    kingSafetyHash.prefetch(pos.pawnZobristHash() ^ pos.kingZobristHash());
+    // The two cached terms come later; their slots are fetched while the first terms run,
+    // unless the last evaluation read them.
+    const uint32_t pawnKey = pos.pawnZobristHash(), kingSafetyKey = pawnKey ^ pos.kingZobristHash();
+    if (lastPawnSlot == nullptr || lastPawnSlot->key != pawnKey) pawnHash.prefetch(pawnKey);
+    if (lastKingSafetySlot == nullptr || lastKingSafetySlot->key != kingSafetyKey)
+        kingSafetyHash.prefetch(kingSafetyKey);
 
     wKingAttacks = bKingAttacks = 0;
     const U64 wk = bb.kingAttacks[pos.wKingSq];

@@ -117,6 +117,11 @@ private:
     // the directories (4 MB and 1 MB) small.
     SparseTable<PawnHashData, 24, 4> pawnHash;
     SparseTable<KingSafetyHashData, 24, 6> kingSafetyHash;
+    // The slots the last evaluation read, or nullptr. Siblings in the search mostly share
+    // their pawns and kings, and a slot that holds a key is the one the table gives for
+    // it, so the next evaluation can take it without a table read. Reset by ClearHash.
+    PawnHashData* lastPawnSlot = nullptr;
+    KingSafetyHashData* lastKingSafetySlot = nullptr;
 
     // Work state of one evaluation.
     U64 wKingZone = 0, bKingZone = 0;

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "bitboard.h"
 #include "book.h"
@@ -101,6 +102,32 @@ public:
         stage3();
     }
 };
+
+// One search of pos from the state of a new game: a fresh table, cleared killers and
+// evaluation caches, so that its nodes do not depend on what was searched before.
+// maxDepth and maxNodes as iterativeDeepening takes them. Without a legal move nothing is
+// searched.
+struct FreshSearch {
+    bool searched = false;
+    MOVE best;
+    int nodes = 0;
+};
+inline FreshSearch searchFromNewGame(Registry& reg, const POSITION& pos, int maxDepth, int maxNodes) {
+    TRANSP_TABLE tt = reg.TranspositionTable.clone();
+    reg.KillerTable.Init1();
+    reg.Evaluate.ClearHash();
+    tt.nextGeneration();
+    SEARCH search(reg.MoveGen, reg.Evaluate, reg.TextIO, reg.KillerTable, reg.History, reg.log, reg.clock);
+    std::vector<uint32_t> hashList;
+    search.Search(pos, hashList, 0, tt);
+    MoveList moves;
+    POSITION p = pos;
+    reg.MoveGen.legalMoves(p, moves);
+    if (moves.size == 0) return {};
+    search.scoreMoveList(moves, 0, 0);
+    const MOVE best = search.iterativeDeepening(moves, maxDepth, maxNodes, false);
+    return {true, best, search.totalNodes};
+}
 
 // A fully built registry with a seeded random source and the real clock (tools and tests).
 inline std::unique_ptr<Registry> makeRegistry(uint64_t seed = 1, BlockSource blocks = {}) {

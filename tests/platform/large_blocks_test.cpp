@@ -32,28 +32,14 @@ TEST(LargeBlocksTest, BlocksAreZeroAlignedAndWritableToTheirLastByte) {
 
 // The engine's caches on large-page blocks search exactly as on calloc blocks.
 TEST(LargeBlocksTest, TheSearchIsTheSameOnLargePageBlocks) {
-    struct Result {
-        int nodes;
-        MOVE best;
-    };
     auto search = [](BlockSource blocks) {
         auto reg = makeRegistry(3, blocks);
-        POSITION pos =
-            *reg->TextIO.readFEN("r1bq1rk1/pp2bppp/2n2n2/3p4/3P4/2NB1N2/PP3PPP/R1BQ1RK1 w - - 0 10").pos;
-        TRANSP_TABLE tt = reg->TranspositionTable.clone();
-        tt.nextGeneration();
-        SEARCH s(reg->MoveGen, reg->Evaluate, reg->TextIO, reg->KillerTable, reg->History, reg->log,
-                 reg->clock);
-        std::vector<uint32_t> history;
-        s.Search(pos, history, 0, tt);
-        MoveList moves;
-        reg->MoveGen.legalMoves(pos, moves);
-        s.scoreMoveList(moves, 0, 0);
-        const MOVE best = s.iterativeDeepening(moves, 6, -1, false);
-        return Result{s.totalNodes, best};
+        const FenResult r =
+            reg->TextIO.readFEN("r1bq1rk1/pp2bppp/2n2n2/3p4/3P4/2NB1N2/PP3PPP/R1BQ1RK1 w - - 0 10");
+        return searchFromNewGame(*reg, *r.pos, 6, -1);
     };
-    const Result plain = search(BlockSource{});
-    const Result large = search(BlockSource{reserveLargeBlock, releaseLargeBlock});
+    const FreshSearch plain = search(BlockSource{});
+    const FreshSearch large = search(BlockSource{reserveLargeBlock, releaseLargeBlock});
     EXPECT_GT(plain.nodes, 10000);
     EXPECT_EQ(large.nodes, plain.nodes);
     EXPECT_TRUE(large.best.equalsMove(plain.best));

@@ -31,26 +31,12 @@ int runSearchBench(const SearchBenchOptions& options) {
             std::cerr << "bad bench position " << index << ": " << r.error << "\n";
             return 1;
         }
-        POSITION pos = *r.pos;
-        // Each position starts from the state of a new game, killers included, so that its
-        // count does not depend on the positions before it.
-        TRANSP_TABLE tt = reg->TranspositionTable.clone();
-        reg->KillerTable.Init1();
-        reg->Evaluate.ClearHash();
-        tt.nextGeneration();
-        SEARCH search(reg->MoveGen, reg->Evaluate, reg->TextIO, reg->KillerTable, reg->History, reg->log,
-                      reg->clock);
-        std::vector<uint32_t> hashList;
-        search.Search(pos, hashList, 0, tt);
-        MoveList moves;
-        reg->MoveGen.legalMoves(pos, moves);
-        if (moves.size == 0) continue;
-        search.scoreMoveList(moves, 0, 0);
-        const MOVE best = search.iterativeDeepening(moves, options.depth - 1, options.maxNodes, false);
-        total += search.totalNodes;
+        const FreshSearch s = searchFromNewGame(*reg, *r.pos, options.depth - 1, options.maxNodes);
+        if (!s.searched) continue;
+        total += s.nodes;
         if (!options.signatureOnly)
-            std::printf("%2d %-6s score %6d nodes %10d\n", index, TEXTIO::moveToUCIString(best).c_str(),
-                        best.score, search.totalNodes);
+            std::printf("%2d %-6s score %6d nodes %10d\n", index, TEXTIO::moveToUCIString(s.best).c_str(),
+                        s.best.score, s.nodes);
     }
     const double ms = steadyMillis() - t0;
     if (options.signatureOnly) {

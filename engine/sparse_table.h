@@ -3,11 +3,12 @@
 // directory only; memory grows with the number of distinct pages touched.
 //
 // Every page that can exist has its place in one block, reserved from the table's block
-// source (calloc unless another is handed in) when the first page is made: a block that large is address
-// space whose memory the system makes, zeroed, only where it is first written (the directory is reserved the
-// same way). Pages are handed out one after the other in the order they are first touched, so the pages in
-// use lie side by side at the front of the block however the keys spread, and small pages
-// keep the memory near what is actually used. A page handed out for the second time is
+// source (calloc unless another is handed in) when the first page is made: a block that
+// large is address space whose memory the system makes, zeroed, only where it is first
+// written (the directory is reserved the same way). Pages are handed out one after the
+// other in the order they are first touched, so the pages in use lie side by side at the
+// front of the block however the keys spread, and small pages keep the memory near what is
+// actually used. A page handed out for the second time is
 // zeroed then, one small write at the front of the block; a page never handed out before
 // is zero already. The price is that T must be a plain record whose all-zero bytes are its
 // fresh, value-initialised state.
@@ -116,9 +117,11 @@ private:
     // block for the next table of the family, each with what it takes to go on using it.
     struct Spare {
         explicit Spare(BlockSource s) : source(s) {}
-        ~Spare() {
-            if (pages != nullptr) source.release(pages, DIRECTORY_BYTES);
-            if (block != nullptr) source.release(block, BLOCK_BYTES);
+        ~Spare() { giveBack(pages, block); }
+        // Hands a directory and a block (either may be nullptr) back to the source.
+        void giveBack(uint32_t* directory, void* pageBlock) const {
+            if (directory != nullptr) source.release(directory, DIRECTORY_BYTES);
+            if (pageBlock != nullptr) source.release(pageBlock, BLOCK_BYTES);
         }
         BlockSource source;
         uint32_t* pages = nullptr;
@@ -189,13 +192,9 @@ private:
                 spare->dirtyPages = dirtyPages;
             }
         } else {
-            spare->source.release(pages, DIRECTORY_BYTES);
-            if (block != nullptr) spare->source.release(block, BLOCK_BYTES);
+            spare->giveBack(pages, block);
         }
-        pages = nullptr;
-        block = nullptr;
-        base = nullptr;
-        pageCount = 0;
+        forget();
     }
 
     void take(SparseTable& o) noexcept {
@@ -207,15 +206,20 @@ private:
         dirtyPages = o.dirtyPages;
         epoch = o.epoch;
         epochBase = o.epochBase;
-        o.pages = nullptr;
-        o.block = nullptr;
-        o.base = nullptr;
-        o.pageCount = 0;
+        o.forget();
+    }
+
+    // Holds no memory any more; what it held is someone else's.
+    void forget() {
+        pages = nullptr;
+        block = nullptr;
+        base = nullptr;
+        pageCount = 0;
     }
 
     std::shared_ptr<Spare> spare;
     uint32_t* pages = nullptr;      // the directory
-    void* block = nullptr;          // as calloc gave it; nullptr until the first page
+    void* block = nullptr;          // as the source gave it; nullptr until the first page
     unsigned char* base = nullptr;  // the first page, inside block
     uint32_t pageCount = 0;         // pages handed out in this epoch
     uint32_t dirtyPages = 0;        // pages of the block ever handed out; the rest are zero

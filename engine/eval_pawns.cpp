@@ -30,7 +30,7 @@ U64 fileFill(U64 files) {
 
 int EVALUATE::pawnBonus(const POSITION& pos) {
     const uint32_t key = pos.pawnZobristHash();
-    if (lastPawnSlot == nullptr || lastPawnSlot->key != key) {
+    if (!holds(lastPawnSlot, key)) {
         lastPawnSlot = &pawnHash.at(key);
         if (lastPawnSlot->key != key) computePawnHashData(pos, *lastPawnSlot);
     }

@@ -168,7 +168,7 @@ int EVALUATE::kingSafety(const POSITION& pos) {
 // pawns; cached by the pawn key XOR the king key.
 int EVALUATE::kingSafetyKPPart(const POSITION& pos) {
     const uint32_t key = pos.pawnZobristHash() ^ pos.kingZobristHash();
-    if (lastKingSafetySlot != nullptr && lastKingSafetySlot->key == key) return lastKingSafetySlot->score;
+    if (holds(lastKingSafetySlot, key)) return lastKingSafetySlot->score;
     KingSafetyHashData& entry = kingSafetyHash.at(key);
     lastKingSafetySlot = &entry;
     if (entry.key == key) return entry.score;

@@ -56,9 +56,8 @@ int EVALUATE::evalAll(const POSITION& pos, EvalBreakdown* terms) {
     // The two cached terms come later; their slots are fetched while the first terms run,
     // unless the last evaluation read them.
     const uint32_t pawnKey = pos.pawnZobristHash(), kingSafetyKey = pawnKey ^ pos.kingZobristHash();
-    if (lastPawnSlot == nullptr || lastPawnSlot->key != pawnKey) pawnHash.prefetch(pawnKey);
-    if (lastKingSafetySlot == nullptr || lastKingSafetySlot->key != kingSafetyKey)
-        kingSafetyHash.prefetch(kingSafetyKey);
+    if (!holds(lastPawnSlot, pawnKey)) pawnHash.prefetch(pawnKey);
+    if (!holds(lastKingSafetySlot, kingSafetyKey)) kingSafetyHash.prefetch(kingSafetyKey);
 
     wKingAttacks = bKingAttacks = 0;
     const U64 wk = bb.kingAttacks[pos.wKingSq];

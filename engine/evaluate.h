@@ -122,6 +122,10 @@ private:
     // it, so the next evaluation can take it without a table read. Reset by ClearHash.
     PawnHashData* lastPawnSlot = nullptr;
     KingSafetyHashData* lastKingSafetySlot = nullptr;
+    template <class Slot>
+    static bool holds(const Slot* slot, uint32_t key) {
+        return slot != nullptr && slot->key == key;
+    }
 
     // Work state of one evaluation.
     U64 wKingZone = 0, bKingZone = 0;

@@ -76,13 +76,14 @@ public:
         return hashKey ^ hash->moveCntKeys[halfMoveClock < 100 ? halfMoveClock : 100];
     }
     // The key after m, for starting a table load before the move is made. Exact for a move
-    // that castles nothing, changes no castling right and opens no en-passant square.
-    uint32_t keyAfter(int from, int to, int promoteTo) const {
-        const int p = squares[from];
-        const int landing = promoteTo != PIECE::EMPTY ? promoteTo : p;
-        uint32_t k = hashKey ^ hash->whiteHashKey ^ hash->psHashKeys[p][from] ^
-                     hash->psHashKeys[PIECE::EMPTY][from] ^ hash->psHashKeys[squares[to]][to] ^
-                     hash->psHashKeys[landing][to];
+    // that castles nothing, takes nothing en passant, changes no castling right and opens no
+    // en-passant square.
+    uint32_t keyAfter(const MOVE& m) const {
+        const int p = squares[m.from];
+        const int landing = m.promoteTo != PIECE::EMPTY ? m.promoteTo : p;
+        uint32_t k = hashKey ^ hash->whiteHashKey ^ hash->psHashKeys[p][m.from] ^
+                     hash->psHashKeys[PIECE::EMPTY][m.from] ^ hash->psHashKeys[squares[m.to]][m.to] ^
+                     hash->psHashKeys[landing][m.to];
         if (epSquare >= 0) k ^= hash->epHashKeys[epIndex(epSquare)] ^ hash->epHashKeys[epIndex(-1)];
         return k;
     }

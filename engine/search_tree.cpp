@@ -192,23 +192,18 @@ int SEARCH::negaScout(int alpha, int beta, int ply, int depth, int recaptureSqua
     // the same, as picking reads only the scores of the moves not yet searched, which stay as
     // they were scored.
     int picked = -1;  // moves 0..picked stand in their final order
+    auto pick = [&](int j) {
+        if (j > 0 || !hashSelected) selectBest(*list, j);
+        picked = j;
+        tt->prefetch(pos.keyAfter(list->m[j]));
+    };
     for (int i = 0; i < list->size; i++) {
         if (i == 1 && !scored) {
             scoreMoveList(*list, ply, 1);
             scored = true;
         }
-        if (i > picked) {
-            if (i > 0 || !hashSelected) selectBest(*list, i);
-            picked = i;
-            const MOVE& now = list->m[i];
-            tt->prefetch(pos.keyAfter(now.from, now.to, now.promoteTo));
-        }
-        if (scored && i > 0 && i + 1 < list->size) {
-            selectBest(*list, i + 1);
-            picked = i + 1;
-            const MOVE& next = list->m[i + 1];
-            tt->prefetch(pos.keyAfter(next.from, next.to, next.promoteTo));
-        }
+        if (i > picked) pick(i);
+        if (scored && i > 0 && i + 1 < list->size) pick(i + 1);
         MOVE& m = list->m[i];
         const int victim = pos.getPiece(m.to);
         if (victim == enemyKing) {

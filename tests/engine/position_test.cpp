@@ -439,7 +439,7 @@ TEST_F(PositionTest, MakeUnmakeRestoresEverythingOverRandomGames) {
             if (moves.size == 0 || pos.halfMoveClock >= 100) break;
             const POSITION before = pos;
             for (const MOVE& m : moves) {
-                const uint32_t keyAfter = pos.keyAfter(m.from, m.to, m.promoteTo);
+                const uint32_t keyAfter = pos.keyAfter(m);
                 UNDOINFO u;
                 pos.makeMove(m, u);
                 made++;

@@ -17,6 +17,14 @@ namespace {
 
 using E = TTEntry;
 
+// A scripted clock: every reading advances it by step milliseconds. With the periodic check
+// pushed out of reach, the root loop reads it once per root move, so time counts root moves.
+struct StepClock {
+    double now = 0, step;
+    int reads = 0;
+    explicit StepClock(double step) : step(step) {}
+};
+
 class SearchTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { reg = makeRegistry(7).release(); }
@@ -41,6 +49,17 @@ protected:
         hashList = std::move(history);
         const int n = static_cast<int>(hashList.size());
         s->Search(pos, hashList, n, *tt);
+        return s;
+    }
+    // A search on pos timed by clk alone, with the periodic clock check pushed out of reach.
+    std::unique_ptr<SEARCH> makeTimedSearch(const POSITION& pos, std::shared_ptr<StepClock> clk, double minMs,
+                                            double maxMs) {
+        auto s = makeSearch(pos, [clk] {
+            clk->reads++;
+            return clk->now += clk->step;
+        });
+        s->nodesBetweenTimeCheck = 1 << 30;
+        s->timeLimit(minMs, maxMs);
         return s;
     }
     // The legal root moves, scored as the computer player scores them.
@@ -194,22 +213,9 @@ TEST(SearchSizes, FutilityMarginsAndReductions) {
     }
 }
 
-// A scripted clock: every reading advances it by step milliseconds. With the periodic check
-// pushed out of reach, the root loop reads it once per root move, so time counts root moves.
-struct StepClock {
-    double now = 0, step;
-    int reads = 0;
-    explicit StepClock(double step) : step(step) {}
-};
-
 TEST_F(SearchTest, SoftTimeLimitStopsAfterTheRootMoveThatPassedIt) {
     auto clk = std::make_shared<StepClock>(100);
-    auto s = makeSearch(fen(kMateInOne), [clk] {
-        clk->reads++;
-        return clk->now += clk->step;
-    });
-    s->nodesBetweenTimeCheck = 1 << 30;
-    s->timeLimit(8000, 10000);
+    auto s = makeTimedSearch(fen(kMateInOne), clk, 8000, 10000);
     MoveList ml = rootMoves(*s);
     const int n = ml.size;
     ASSERT_LT(n, 70);  // depth 1 ends before 8 s
@@ -235,12 +241,7 @@ TEST_F(SearchTest, SoftTimeLimitStopsAfterTheRootMoveThatPassedIt) {
 TEST_F(SearchTest, HardTimeLimitEndsEvenTheFirstIteration) {
     auto clk = std::make_shared<StepClock>(1000);
     const POSITION pos = fen(TEXTIO::startPosFEN);
-    auto s = makeSearch(pos, [clk] {
-        clk->reads++;
-        return clk->now += clk->step;
-    });
-    s->nodesBetweenTimeCheck = 1 << 30;
-    s->timeLimit(8000, 4000);
+    auto s = makeTimedSearch(pos, clk, 8000, 4000);
     MoveList ml = rootMoves(*s);
     captureLog();
     s->iterativeDeepening(ml, 100, -1, false);
@@ -250,12 +251,7 @@ TEST_F(SearchTest, HardTimeLimitEndsEvenTheFirstIteration) {
 
 TEST_F(SearchTest, NodeLimitFinishesTheIteration) {
     auto clk = std::make_shared<StepClock>(0);
-    auto s = makeSearch(fen(TEXTIO::startPosFEN), [clk] {
-        clk->reads++;
-        return clk->now;
-    });
-    s->nodesBetweenTimeCheck = 1 << 30;
-    s->timeLimit(1e9, 1e9);
+    auto s = makeTimedSearch(fen(TEXTIO::startPosFEN), clk, 1e9, 1e9);
     MoveList ml = rootMoves(*s);
     captureLog();
     s->iterativeDeepening(ml, 100, 0, false);
@@ -284,12 +280,7 @@ TEST_F(SearchTest, DepthLimitRunsOneIterationBeyond) {
 
 TEST_F(SearchTest, MateAtTheRootEndsEachIterationAfterTheMate) {
     auto clk = std::make_shared<StepClock>(0);
-    auto s = makeSearch(fen(kMateInOne), [clk] {
-        clk->reads++;
-        return clk->now;
-    });
-    s->nodesBetweenTimeCheck = 1 << 30;
-    s->timeLimit(1e9, 1e9);
+    auto s = makeTimedSearch(fen(kMateInOne), clk, 1e9, 1e9);
     MoveList ml = rootMoves(*s);
     captureLog();
     const MOVE best = s->iterativeDeepening(ml, 4, -1, false);

@@ -14,7 +14,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game_menu_loader.h"
@@ -26,6 +28,28 @@ namespace {
 
 using platform::Point;
 using platform::qt::QtPlatform;
+
+// The app as main.cpp starts it. The log lines that begin with one of the given prefixes
+// are kept in problems.
+struct StartedApp {
+    explicit StartedApp(std::vector<std::string_view> prefixes = {}) {
+        p.addKindFolder(":/orvane/kinds");
+        if (!prefixes.empty())
+            p.setLogSink([this, prefixes](std::string_view line) {
+                for (std::string_view prefix : prefixes)
+                    if (line.starts_with(prefix)) {
+                        problems.emplace_back(line);
+                        return;
+                    }
+            });
+        p.window().setColor(QColor(0x2e, 0x4a, 0x3a));
+        loader = std::make_unique<GameMenuLoader>(p);
+        p.window().show();
+    }
+    std::vector<std::string> problems;  // outlives the platform, whose log fills it
+    QtPlatform p;
+    std::unique_ptr<GameMenuLoader> loader;
+};
 
 void pump(int ms) {
     QEventLoop loop;
@@ -114,22 +138,16 @@ Point squareCentre(Main& m, const std::string& sq) {
 TEST(QtAppTest, StartsPlaysAMoveAndDrawsTheBoardInBothOrientations) {
     QElapsedTimer launch;
     launch.start();
-    QtPlatform p;
-    p.addKindFolder(":/orvane/kinds");
-    std::vector<std::string> problems;
-    p.setLogSink([&](std::string_view line) {
-        if (line.starts_with("createGraphic") || line.starts_with("setFont")) problems.emplace_back(line);
-    });
-    p.window().setColor(QColor(0x2e, 0x4a, 0x3a));
-    GameMenuLoader loader(p);
-    p.window().show();
+    StartedApp app({"createGraphic", "setFont"});
+    QtPlatform& p = app.p;
+    GameMenuLoader& loader = *app.loader;
     Main& m = *loader.gioco;
 
     ASSERT_TRUE(waitUntil([&] { return m.Act; }, 60000));
     const qint64 startupMs = launch.elapsed();
     std::printf("start-up to the first game: %lld ms\n", static_cast<long long>(startupMs));
     RecordProperty("startup_ms", static_cast<int>(startupMs));
-    for (const std::string& line : problems) ADD_FAILURE() << line;
+    for (const std::string& line : app.problems) ADD_FAILURE() << line;
 
     // The menu is open over the board; its start button starts the game.
     pump(1000);
@@ -191,18 +209,9 @@ bool bannerDrawn(const QImage& image, Main& m) {
 // Two people at one screen play the four-move mate by clicks: the banner announces it, the win
 // sound follows, the menu opens, and when the banner's slide ends the review question is up.
 TEST(QtAppTest, SlowTwoPeoplePlayToAMateThenTheBannerTheQuestionAndTheMenu) {
-    QtPlatform p;
-    p.addKindFolder(":/orvane/kinds");
-    std::vector<std::string> problems;
-    p.setLogSink([&](std::string_view line) {
-        if (line.starts_with("createGraphic") || line.starts_with("loadSound") ||
-            line.starts_with("ads: the"))
-            problems.emplace_back(line);
-    });
-    p.window().setColor(QColor(0x2e, 0x4a, 0x3a));
-    GameMenuLoader loader(p);
-    p.window().show();
-    Main& m = *loader.gioco;
+    StartedApp app({"createGraphic", "loadSound", "ads: the"});
+    QtPlatform& p = app.p;
+    Main& m = *app.loader->gioco;
     ASSERT_TRUE(waitUntil([&] { return m.Act && m.services().menu->isOpen(); }, 60000));
     pump(1000);
     m.WhatPlayer = "human";
@@ -257,7 +266,7 @@ TEST(QtAppTest, SlowTwoPeoplePlayToAMateThenTheBannerTheQuestionAndTheMenu) {
     EXPECT_TRUE(m.infoBoard->part("_okBTN")->visible());
     click(p, m.infoBoard->part("_close")->localToGlobal({18, 18}));
     EXPECT_FALSE(m.infoBoard->visible());
-    for (const std::string& l : problems) ADD_FAILURE() << l;
+    for (const std::string& l : app.problems) ADD_FAILURE() << l;
 }
 
 // Run by the QtAppUnderXvfb test on a real X server (xcb); elsewhere it skips.
@@ -267,13 +276,10 @@ TEST(QtAppTest, UnderAnXServerStartsShowsTheBoardAndAnswersAClick) {
             FAIL() << "running on " << QGuiApplication::platformName().toStdString() << ", not xcb";
         GTEST_SKIP() << "needs an X server (the QtAppUnderXvfb test runs it under xvfb-run)";
     }
-    QtPlatform p;
-    p.addKindFolder(":/orvane/kinds");
-    p.window().setColor(QColor(0x2e, 0x4a, 0x3a));
-    GameMenuLoader loader(p);
-    p.window().show();
+    StartedApp app;
+    QtPlatform& p = app.p;
     ASSERT_TRUE(waitUntil([&] { return p.window().isExposed(); }, 10000));
-    Main& m = *loader.gioco;
+    Main& m = *app.loader->gioco;
     ASSERT_TRUE(waitUntil([&] { return m.Act && m.services().menu->isOpen(); }, 60000));
     pump(1000);
     click(p, m.newGameMc->part("startBtn")->localToGlobal({75, 25}));
@@ -307,16 +313,9 @@ void saveShot(QtPlatform& p, const char* name, QImage* out = nullptr) {
 // the computer answers the user's first move while its own clock runs, then the user's again.
 // The menu's panels are saved in both orientations.
 TEST(QtAppTest, SlowMenuChoosesACharacterAndTheClocksRun) {
-    QtPlatform p;
-    p.addKindFolder(":/orvane/kinds");
-    std::vector<std::string> problems;
-    p.setLogSink([&](std::string_view line) {
-        if (line.starts_with("createGraphic") || line.starts_with("part:")) problems.emplace_back(line);
-    });
-    p.window().setColor(QColor(0x2e, 0x4a, 0x3a));
-    GameMenuLoader loader(p);
-    p.window().show();
-    Main& m = *loader.gioco;
+    StartedApp app({"createGraphic", "part:"});
+    QtPlatform& p = app.p;
+    Main& m = *app.loader->gioco;
     ASSERT_TRUE(waitUntil([&] { return m.Act && m.services().menu->isOpen(); }, 60000));
     pump(1000);
     const auto panels = m.services().menu->navRight()->parent();
@@ -402,7 +401,7 @@ TEST(QtAppTest, SlowMenuChoosesACharacterAndTheClocksRun) {
     saveShot(p, "menu_newgame_portrait.png", &shot);
     EXPECT_TRUE(panelDrawn(shot, m.newGameMc));
     pictureOfHiddenPanels("portrait.png");
-    for (const std::string& l : problems) ADD_FAILURE() << l;
+    for (const std::string& l : app.problems) ADD_FAILURE() << l;
 }
 
 }  // namespace

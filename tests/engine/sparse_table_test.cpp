@@ -125,6 +125,7 @@ struct CountedBlocks {
 TEST(SparseTableTest, EveryBlockGoesBackToItsSourceOnceAndSiblingsReuseThem) {
     CountedBlocks::live.clear();
     CountedBlocks::reserved = 0;
+    CountedBlocks::badReleases = 0;
     {
         Small family(CountedBlocks::source());
         EXPECT_EQ(CountedBlocks::reserved, 1);  // the directory; the block waits for a page

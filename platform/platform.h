@@ -1,6 +1,7 @@
 // The platform services the app shell stands on: a display tree of graphics created by kind,
 // a periodic timer, delayed calls, tweens, a press-and-drag, a list control, sound, links,
-// device facts and orientation, keep-awake, the advertising SDK and the diagnostic log.
+// device facts and orientation, keep-awake, the advertising SDK, stored values and the
+// diagnostic log.
 //
 // Two implementations: platform/headless (virtual clock, for tests) and platform/qt (Qt 6 Quick).
 // Everything runs on one thread; every callback runs to completion before the next one starts.
@@ -42,6 +43,7 @@
 //    graphic: tap handlers of every graphic holding both run, innermost first.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -264,6 +266,38 @@ inline std::string mailtoUrl(const std::string& to, const std::string& subject, 
     return "mailto:" + to + "?subject=" + percentEncode(subject) + "&body=" + percentEncode(body);
 }
 
+// A few named text values kept from one run of the app to the next (the unfinished game, the
+// settings). A name is 1 to maxStoredNameLength characters of A-Z a-z 0-9 '_' '-' (names may
+// become file names, so nothing else is taken); a value is text of at most maxStoredValueSize
+// bytes. A write stores the whole value or nothing: when it fails, or the app is killed during
+// it, the value stored before stays. What is read back is outside input to the caller, which
+// checks it before use.
+class StoredValues {
+public:
+    static constexpr std::size_t maxStoredNameLength = 64;
+    static constexpr std::size_t maxStoredValueSize = 1 << 20;
+
+    static constexpr bool validName(std::string_view name) {
+        if (name.empty() || name.size() > maxStoredNameLength) return false;
+        for (const char c : name) {
+            const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                            c == '_' || c == '-';
+            if (!ok) return false;
+        }
+        return true;
+    }
+
+    virtual ~StoredValues() = default;
+    // The value stored under the name; none when there is none, the name is not valid or the
+    // value cannot be read.
+    virtual std::optional<std::string> get(const std::string& name) = 0;
+    // True when the value is stored; false (the old value kept) for a name that is not valid, a
+    // value that is too large, or a store that cannot write.
+    virtual bool set(const std::string& name, const std::string& value) = 0;
+    // True when nothing is stored under the name afterwards (also when nothing was).
+    virtual bool remove(const std::string& name) = 0;
+};
+
 using TimerId = std::uint64_t;
 using LogSink = std::function<void(std::string_view line)>;
 
@@ -338,6 +372,9 @@ public:
 
     // Adverts: creating the SDK object is the first of its calls.
     virtual std::unique_ptr<AdvertisingSdk> createAdvertisingSdk() = 0;
+
+    // Stored values: kept across runs; the same store for the platform's whole life.
+    virtual StoredValues& storedValues() = 0;
 
     // Diagnostic log: lines for developers; off unless a sink is set.
     void setLogSink(LogSink sink) { logSink_ = std::move(sink); }

@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "headless_store.h"
 #include "platform.h"
 #include "press_tracker.h"
 #include "tween_props.h"
@@ -165,6 +166,9 @@ public:
 
     std::unique_ptr<AdvertisingSdk> createAdvertisingSdk() override;
 
+    StoredValues& storedValues() override { return store_; }
+    HeadlessStoredValues& store() { return store_; }
+
     void log(std::string_view line) override;
 
 private:
@@ -258,6 +262,7 @@ private:
     std::vector<std::string> openedUrls_;
     std::vector<AdCall> adCalls_;
     std::vector<std::string> logLines_;
+    HeadlessStoredValues store_;
 };
 
 }  // namespace orvane::platform::headless

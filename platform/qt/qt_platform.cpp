@@ -194,6 +194,14 @@ QtPlatform::QtPlatform(Size windowSize) {
     QObject::connect(window_.get(), &QWindow::heightChanged, context_.get(), [this] { windowResized(); });
 }
 
+StoredValues& QtPlatform::storedValues() {
+    if (!store_) {
+        store_ = std::make_unique<QtStoredValues>();
+        store_->setLog([this](std::string_view line) { log(line); });
+    }
+    return *store_;
+}
+
 QtPlatform::~QtPlatform() {
     drag_ = {};
     for (auto& [id, t] : tweens_) {

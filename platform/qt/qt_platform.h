@@ -15,6 +15,7 @@
 
 #include "platform.h"
 #include "press_tracker.h"
+#include "qt_store.h"
 #include "tween_props.h"
 
 class QObject;
@@ -96,6 +97,9 @@ public:
 
     std::unique_ptr<AdvertisingSdk> createAdvertisingSdk() override;
 
+    // Files in the app's data location; failures go to the diagnostic log.
+    StoredValues& storedValues() override;
+
 private:
     friend class QtGraphic;
     class EventFilter;
@@ -157,6 +161,7 @@ private:
     bool keepAwakeLogged_ = false;
     std::function<void()> resizeHandler_;
     std::function<void(Orientation)> orientationHandler_;
+    std::unique_ptr<QtStoredValues> store_;
 };
 
 }  // namespace orvane::platform::qt

@@ -1,0 +1,39 @@
+// Stored values on Qt: one file per value, named after it, in a folder of the app's data
+// location (QStandardPaths::AppDataLocation). A value is written to a temporary file beside
+// its own and renamed over it once complete (QSaveFile), so a kill or a full disk during a
+// write leaves the last good value. Temporary names hold a '.', which no value name does.
+#pragma once
+
+#include <QtCore/QString>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform.h"
+
+namespace orvane::platform::qt {
+
+class QtStoredValues final : public StoredValues {
+public:
+    // With an empty folder, the "values" folder in the app's data location, looked up at the
+    // first use (after the application object has its name).
+    explicit QtStoredValues(QString folder = {});
+
+    // Where failures are reported (a log line each); none by default.
+    void setLog(std::function<void(std::string_view)> log) { log_ = std::move(log); }
+    QString folder() const;
+
+    std::optional<std::string> get(const std::string& name) override;
+    bool set(const std::string& name, const std::string& value) override;
+    bool remove(const std::string& name) override;
+
+private:
+    QString pathOf(const std::string& name) const;
+    void report(const std::string& line) const;
+
+    mutable QString folder_;
+    std::function<void(std::string_view)> log_;
+};
+
+}  // namespace orvane::platform::qt

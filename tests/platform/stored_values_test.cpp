@@ -14,18 +14,12 @@ TEST(StoredValuesTest, NamesTakenAndRefused) {
         bool valid;
     };
     const Case cases[] = {
-        {"game", true},
-        {"settings-v1", true},
-        {"A_9", true},
-        {std::string(StoredValues::maxStoredNameLength, 'x'), true},
-        {"", false},
-        {std::string(StoredValues::maxStoredNameLength + 1, 'x'), false},
-        {"a.b", false},
-        {"..", false},
-        {"a/b", false},
-        {"a\\b", false},
-        {"a b", false},
-        {std::string("a\0b", 3), false},
+        {"game", true},        {"settings-v1", true},
+        {"A_9", true},         {std::string(StoredValues::maxStoredNameLength, 'x'), true},
+        {"", false},           {std::string(StoredValues::maxStoredNameLength + 1, 'x'), false},
+        {"a.b", false},        {"..", false},
+        {"a/b", false},        {"a\\b", false},
+        {"a b", false},        {std::string("a\0b", 3), false},
         {"sp\xc3\xa9", false},
     };
     for (const Case& c : cases) {

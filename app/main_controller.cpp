@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "kinds.h"
-#include "large_blocks.h"
 
 namespace orvane::app {
 
@@ -49,10 +48,10 @@ void Main::inseritoInStage() {
     timer_ = platform_.startTimer(20, [this] { onTimer(); });
 
     // The engine components, LL to GameState, in the registry's order. The search gets the
-    // real clock; the random source is the platform's; the caches live in large-page blocks.
+    // real clock; the random source and the caches' memory are the platform's.
+    const platform::MemoryBlocks blocks = platform_.memoryBlocks();
     reg_ = std::make_unique<Registry>(
-        steadyMillis, [this] { return platform_.random(); },
-        BlockSource{platform::reserveLargeBlock, platform::releaseLargeBlock});
+        steadyMillis, [this] { return platform_.random(); }, BlockSource{blocks.reserve, blocks.release});
     reg_->log.sink = [this](std::string_view line) { platform_.log(line); };
     moveTo() = "";
 

@@ -45,6 +45,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -298,6 +299,13 @@ public:
     virtual bool remove(const std::string& name) = 0;
 };
 
+// Where the engine's big caches get their memory: zero-filled blocks, given back with the size
+// they were asked with. Plain functions, so that the engine can hold them without the platform.
+struct MemoryBlocks {
+    void* (*reserve)(std::size_t bytes) = [](std::size_t bytes) { return std::calloc(bytes, 1); };
+    void (*release)(void* block, std::size_t bytes) = [](void* block, std::size_t) { std::free(block); };
+};
+
 using TimerId = std::uint64_t;
 using LogSink = std::function<void(std::string_view line)>;
 
@@ -375,6 +383,9 @@ public:
 
     // Stored values: kept across runs; the same store for the platform's whole life.
     virtual StoredValues& storedValues() = 0;
+
+    // Memory for the engine's caches; ordinary heap blocks unless a platform has better ones.
+    virtual MemoryBlocks memoryBlocks() const { return {}; }
 
     // Diagnostic log: lines for developers; off unless a sink is set.
     void setLogSink(LogSink sink) { logSink_ = std::move(sink); }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "large_blocks.h"
 #include "node.h"
 
 namespace orvane::platform::headless {
@@ -444,5 +445,7 @@ void HeadlessPlatform::requestOrientation(Orientation o) {
     orientationRequests_.push_back(o);
     if (followRequests_) delayedCall(0, kTurnTarget, [this, o] { setOrientation(o); });
 }
+
+MemoryBlocks HeadlessPlatform::memoryBlocks() const { return {reserveLargeBlock, releaseLargeBlock}; }
 
 }  // namespace orvane::platform::headless

@@ -165,6 +165,8 @@ public:
     void keepAwake(bool on) override { keepAwake_ = on; }
 
     std::unique_ptr<AdvertisingSdk> createAdvertisingSdk() override;
+    // Large-page blocks (platform/memory).
+    MemoryBlocks memoryBlocks() const override;
 
     StoredValues& storedValues() override { return store_; }
     HeadlessStoredValues& store() { return store_; }

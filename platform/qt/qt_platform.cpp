@@ -30,6 +30,7 @@
 #include <QtMultimedia/QMediaPlayer>
 #endif
 
+#include "large_blocks.h"
 #include "qt_graphic.h"
 
 namespace orvane::platform::qt {
@@ -608,5 +609,7 @@ void QtPlatform::keepAwake(bool on) {
 }
 
 std::unique_ptr<AdvertisingSdk> QtPlatform::createAdvertisingSdk() { return std::make_unique<QtAds>(*this); }
+
+MemoryBlocks QtPlatform::memoryBlocks() const { return {reserveLargeBlock, releaseLargeBlock}; }
 
 }  // namespace orvane::platform::qt

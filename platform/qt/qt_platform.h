@@ -96,6 +96,8 @@ public:
     void keepAwake(bool on) override;
 
     std::unique_ptr<AdvertisingSdk> createAdvertisingSdk() override;
+    // Large-page blocks (platform/memory).
+    MemoryBlocks memoryBlocks() const override;
 
     // Files in the app's data location; failures go to the diagnostic log.
     StoredValues& storedValues() override;

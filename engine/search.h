@@ -142,8 +142,14 @@ public:
     int captures[64] = {};
     UNDOINFO seeUi;
 
+    // The most nodes one quiescence search, from the horizon node where it starts, takes;
+    // far beyond what ordinary positions need (their largest take about 2000).
+    static constexpr int QUIESCE_NODE_BUDGET = 20000;
+
 private:
     int cutOffLine(int ply);
+    // The periodic check of the clock and the limits; true once the tree must unwind.
+    bool limitsReached();
     bool hardStopDue(double now) const {
         return (abortFlag && abortFlag->load(std::memory_order_relaxed)) ||
                (hardDeadlineMillis >= 0 && now - tStart >= hardDeadlineMillis) ||
@@ -153,7 +159,8 @@ private:
     const std::atomic<bool>* abortFlag = nullptr;
     double hardDeadlineMillis = -1;
     long long hardNodes = -1;
-    bool aborted = false;  // set once by the hard stop; every call then returns unwinding
+    bool aborted = false;     // set once by the hard stop; every call then returns unwinding
+    int quiesceNodesEnd = 0;  // totalNodes at which the current quiescence search stops trying moves
     int mtrlNonPawn(bool white) const {
         return white ? pos.wMtrl - pos.wMtrlPawns : pos.bMtrl - pos.bMtrlPawns;
     }

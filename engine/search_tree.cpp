@@ -1,4 +1,5 @@
 // The recursive core: negaScout, a fail-soft principal variation search, and quiesce.
+#include <algorithm>
 #include <cstdlib>
 
 #include "search.h"
@@ -19,10 +20,10 @@ int SEARCH::cutOffLine(int ply) {
     return ev.evalPos(pos);
 }
 
-int SEARCH::negaScout(int alpha, int beta, int ply, int depth, int recaptureSquare, bool inCheck) {
-    // Step 1. Periodic check of the clock and the node limit. The stop request only ends the
-    // root loop between root moves; the hard stop, when one is set, unwinds the tree from here:
-    // every caller sees aborted after the call and returns at once, storing nothing.
+// The stop request only ends the root loop between root moves; the hard stop, when one is
+// set, unwinds the tree from the node that sees it: every caller sees aborted after the call
+// and returns at once, storing nothing. Both tree functions count towards the check.
+bool SEARCH::limitsReached() {
     if (--nodesToGo <= 0) {
         nodesToGo = nodesBetweenTimeCheck;
         const double now = rtime();
@@ -31,8 +32,16 @@ int SEARCH::negaScout(int alpha, int beta, int ply, int depth, int recaptureSqua
             StopSearch = true;
         if (now - tLastStats >= 5000) notifyStats();
         if (hardStopDue(now)) aborted = StopSearch = true;
+        // A hard node limit is met exactly: the next check comes no later than at it.
+        if (hardNodes >= 0 && hardNodes - totalNodes < nodesToGo)
+            nodesToGo = static_cast<int>(std::max<long long>(1, hardNodes - totalNodes));
     }
-    if (aborted) return 0;
+    return aborted;
+}
+
+int SEARCH::negaScout(int alpha, int beta, int ply, int depth, int recaptureSquare, bool inCheck) {
+    // Step 1. Periodic check of the clock and the limits.
+    if (limitsReached()) return 0;
 
     // Step 2.
     nodes++;
@@ -87,6 +96,7 @@ int SEARCH::negaScout(int alpha, int beta, int ply, int depth, int recaptureSqua
         totalNodes--;
         q0Eval = evalScore;
         const int score = quiesce(alpha, beta, ply, 0, inCheck);
+        if (aborted) return 0;
         const int type = score <= alpha ? TTEntry::T_LE : score >= beta ? TTEntry::T_GE : TTEntry::T_EXACT;
         emptyMove.score = score;
         tt->insert(key, emptyMove, type, ply, depth, q0Eval);
@@ -135,6 +145,7 @@ int SEARCH::negaScout(int alpha, int beta, int ply, int depth, int recaptureSqua
             totalNodes--;
             q0Eval = evalScore;
             const int score = quiesce(alpha - 250, beta - 250, ply, 0, inCheck);
+            if (aborted) return 0;
             if (score <= alpha - 250) return score;
         }
     }
@@ -307,7 +318,10 @@ int SEARCH::negaScout(int alpha, int beta, int ply, int depth, int recaptureSqua
 }
 
 int SEARCH::quiesce(int alpha, int beta, int ply, int depth, bool inCheck) {
-    // Step 1.
+    // Step 1. The limits, as in negaScout; and the node budget of the quiescence search that
+    // starts at this horizon node.
+    if (limitsReached()) return 0;
+    if (depth == 0) quiesceNodesEnd = totalNodes + QUIESCE_NODE_BUDGET;
     qNodes++;
     totalNodes++;
     if (ply >= MAX_PLY - 1) return cutOffLine(ply);
@@ -349,6 +363,9 @@ int SEARCH::quiesce(int alpha, int beta, int ply, int depth, bool inCheck) {
 
     // Step 6.
     for (int i = 0; i < list->size; i++) {
+        // Past the budget no further move is tried here or above: each node answers with the
+        // best it has found, so that no position's captures and checks grow without bound.
+        if (totalNodes >= quiesceNodesEnd) break;
         if (i < 8) selectBest(*list, i);
         const MOVE& m = list->m[i];
         const int victim = pos.getPiece(m.to);
@@ -389,6 +406,10 @@ int SEARCH::quiesce(int alpha, int beta, int ply, int depth, bool inCheck) {
         pos.makeMove(m, ui);
         score = -quiesce(-beta, -alpha, ply + 1, depth - 1, childInCheck);
         pos.unMakeMove(m, ui);
+        if (aborted) {
+            mg.returnMoveList(list);
+            return 0;
+        }
         if (score > best) {
             best = score;
             if (score > alpha) {

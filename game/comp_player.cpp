@@ -88,6 +88,9 @@ std::string COMP_PLAYER::getCommand(const POSITION& position) {
         best = findSemiRandomMove(*search, moves);
     } else {
         search->timeLimit(minTimeMillis, maxTimeMillis);
+        // The larger time is also a hard limit: a root move's tree that has not ended by
+        // then is cut off where it stands.
+        if (maxTimeMillis > 0) search->hardStop(nullptr, maxTimeMillis);
         best = search->iterativeDeepening(moves, maxDepth, maxNodes, verbose);
         lastSearchNodes = search->totalNodes;
     }

@@ -32,6 +32,8 @@ protected:
         std::unique_ptr<SEARCH> search;
         MoveList moves;
         std::vector<MOVE> reported;  // the moves of the progress reports, in order
+        std::atomic<bool> flag{false};
+        long long raiseFlagAt = -1;  // the clock raises flag once this many nodes are searched
     };
     static std::unique_ptr<Run> prepare(const std::string& fenText, double msNodes = 100) {
         auto run = std::make_unique<Run>();
@@ -41,8 +43,11 @@ protected:
         reg->Evaluate.ClearHash();
         Run* r = run.get();
         run->search = std::make_unique<SEARCH>(
-            reg->MoveGen, reg->Evaluate, reg->TextIO, reg->KillerTable, reg->History, reg->log,
-            [r, msNodes] { return r->search ? r->search->totalNodes / msNodes : 0.0; });
+            reg->MoveGen, reg->Evaluate, reg->TextIO, reg->KillerTable, reg->History, reg->log, [r, msNodes] {
+                if (!r->search) return 0.0;
+                if (r->raiseFlagAt >= 0 && r->search->totalNodes >= r->raiseFlagAt) r->flag = true;
+                return r->search->totalNodes / msNodes;
+            });
         POSITION pos = reg->TextIO.readFEN(fenText).pos.value();
         run->search->Search(pos, run->hashList, 0, *run->tt);
         reg->MoveGen.legalMoves(pos, run->moves);
@@ -175,6 +180,47 @@ TEST_F(SearchStopTest, StopBeforeAnyRootMoveEndsStillGivesALegalMove) {
     EXPECT_EQ(run->search->totalNodes, 0);
     POSITION pos = reg->TextIO.readFEN(kMiddlegame).pos.value();
     EXPECT_EQ(run->tt->probe(pos.historyHash()).Stype, TTEntry::T_EMPTY);
+}
+
+// Positions whose captures and checks, searched in full below the horizon, would take hours:
+// pawns in contact on every file, with both kings among them or behind a ram.
+constexpr const char* kHostile[] = {
+    "rn6/pppppbp1/PPPPPPP1/RNbkbr2/pppppbp1/PPPPPP2/RNpKQp2/8 b - - 0 1",
+    "r1bqkb1r/8/2n2n2/pppppppp/PPPPPPPP/2N2N2/8/R1BQKB1R w - - 0 1",
+};
+
+TEST_F(SearchStopTest, HostilePositionsAnswerWithinEveryLimit) {
+    enum Limit { HARD_NODES, DEADLINE, FLAG, SOFT_NODES, DEPTH_ONLY };
+    const char* const names[] = {"hard nodes", "deadline", "flag", "soft nodes", "depth only"};
+    constexpr long long kNodes = 3000;  // the hard limits, in nodes (30 ms on this clock)
+    for (const char* fenText : kHostile) {
+        for (Limit limit : {HARD_NODES, DEADLINE, FLAG, SOFT_NODES, DEPTH_ONLY}) {
+            SCOPED_TRACE(std::string(fenText) + ": " + names[limit]);
+            auto run = prepare(fenText);
+            SEARCH& s = *run->search;
+            s.nodesBetweenTimeCheck = 100;
+            int maxDepth = 60, maxNodes = -1;
+            if (limit == HARD_NODES) s.hardStop(nullptr, -1, kNodes);
+            if (limit == DEADLINE) s.hardStop(nullptr, kNodes / 100.0);
+            if (limit == FLAG) {
+                run->raiseFlagAt = kNodes;
+                s.hardStop(&run->flag);
+            }
+            if (limit == SOFT_NODES) maxNodes = 1000;  // the first iteration is still completed
+            if (limit == DEPTH_ONLY) maxDepth = 0;
+            const MOVE best = s.iterativeDeepening(run->moves, maxDepth, maxNodes, false);
+            EXPECT_TRUE(isLegal(fenText, best));
+            EXPECT_EQ(reg->TextIO.toFEN(s.pos), fenText);
+            if (limit == HARD_NODES) EXPECT_EQ(s.totalNodes, kNodes);
+            if (limit == DEADLINE || limit == FLAG) EXPECT_LE(s.totalNodes, kNodes + 100);
+            EXPECT_EQ(s.wasAborted(), limit <= FLAG);
+            if (limit >= SOFT_NODES) {
+                // One iteration: per root move one quiescence search, or one per reply when
+                // the move gives check; here fewer than three per root move on average.
+                EXPECT_LE(s.totalNodes, run->moves.size * 3LL * SEARCH::QUIESCE_NODE_BUDGET);
+            }
+        }
+    }
 }
 
 }  // namespace

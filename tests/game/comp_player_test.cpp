@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -176,6 +177,52 @@ TEST_F(CompPlayerFixture, RandomModeChoosesByWeightAndAlwaysLegally) {
             found |= l.from == m->from && l.to == m->to && l.promoteTo == m->promoteTo;
         EXPECT_TRUE(found) << answer;
     }
+}
+
+// Pawns in contact on every file, with both kings among them or behind a ram: their captures
+// and checks, searched in full, would take hours.
+TEST_F(CompPlayerFixture, HostilePositionsGetAnAnswer) {
+    const char* const fens[] = {"rn6/pppppbp1/PPPPPPP1/RNbkbr2/pppppbp1/PPPPPP2/RNpKQp2/8 b - - 0 1",
+                                "r1bqkb1r/8/2n2n2/pppppppp/PPPPPPPP/2N2N2/8/R1BQKB1R w - - 0 1"};
+    for (const char* text : fens) {
+        GAME& g = newGameAgainstComputer(60);
+        ASSERT_TRUE(g.processString("book off"));
+        ASSERT_TRUE(g.processString(std::string("setpos ") + text));
+        ASSERT_TRUE(g.processString("swap"));  // the computer moves next
+        COMP_PLAYER& cp = static_cast<COMP_PLAYER&>(g.pos.whiteMove ? *g.whitePlayer : *g.blackPlayer);
+        const std::string answer = cp.getCommand(g.pos);
+        EXPECT_GT(cp.lastSearchNodes, 0) << text;
+        EXPECT_TRUE(g.processString(answer)) << text << ": " << answer;
+        EXPECT_NE(reg->TextIO.toFEN(g.pos), text);
+    }
+}
+
+TEST(CompPlayerClock, TheLargerTimeCutsARootMoveShort) {
+    // A clock that counts the nodes of the running search, ten to the millisecond. With 20 and
+    // 30 ms the search ends 300 nodes in, at the next periodic check; a root move's tree alone
+    // (the first one here takes thousands) is not searched to its end.
+    COMP_PLAYER* player = nullptr;
+    auto rnd = std::make_shared<SeededRandom>(3);
+    Registry reg(
+        [&player] {
+            return player && player->currentSearch ? player->currentSearch->totalNodes / 10.0 : 0.0;
+        },
+        [rnd] { return (*rnd)(); });
+    reg.initAll();
+    reg.difficulty = 199;
+    GAME& g = reg.newGame([&](bool white) -> std::unique_ptr<PLAYER> {
+        if (white) return reg.HumanPlayer.clone();
+        return reg.ComputerPlayer.clone();
+    });
+    ASSERT_TRUE(g.processString("book off"));
+    ASSERT_TRUE(g.processString("setpos r1bqkb1r/8/2n2n2/pppppppp/PPPPPPPP/2N2N2/8/R1BQKB1R w - - 0 1"));
+    ASSERT_TRUE(g.processString("swap"));  // the computer moves next
+    player = static_cast<COMP_PLAYER*>(g.whitePlayer.get());
+    player->timeLimit(20, 30, false);
+    const std::string answer = player->getCommand(g.pos);
+    EXPECT_TRUE(g.processString(answer)) << answer;
+    EXPECT_GT(player->lastSearchNodes, 300);
+    EXPECT_LE(player->lastSearchNodes, 5001);  // one check interval
 }
 
 // Computer against computer from the initial position: every answer is accepted, every

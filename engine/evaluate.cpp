@@ -26,6 +26,12 @@ void EVALUATE::ClearHash() {
     lastKingSafetySlot = nullptr;
 }
 
+void EVALUATE::limitCaches(int pawnBits, int kingSafetyBits) {
+    pawnHash.limitBits(pawnBits);
+    kingSafetyHash.limitBits(kingSafetyBits);
+    ClearHash();
+}
+
 // Pattern bits: 0 and 7 are the castling rights on the a- and h-side, 1..3 and 5..6 the
 // occupied squares b..d and f..g of the back rank. The factor is 1024 divided by the
 // number of moves the quicker castling still needs (two, plus one per piece in the way);

@@ -60,6 +60,10 @@ public:
 
     void initAll();    // piece-square tables are compile-time constants; builds castleFactor
     void ClearHash();  // empties the pawn and king-safety caches
+    // Keeps the two caches to 2^pawnBits and 2^kingSafetyBits slots from now on (a bound on
+    // their memory for a long-running front end); what they hold is cleared. An evaluation
+    // gives the same score with any bound.
+    void limitCaches(int pawnBits, int kingSafetyBits);
     int evalPos(const POSITION& pos);
     EvalBreakdown evalBreakdown(const POSITION& pos);
     // Linear in x between (x1, y1) and (x2, y2), constant outside. The quotient keeps its

@@ -21,6 +21,10 @@
 // of each, where the next table of the same family takes them instead of reserving its own.
 // Tables made by sibling() share a spare store; what is released while the store is full,
 // or by the family's last table, is freed.
+//
+// limitBits() narrows a table to its first 2^bits slots: indices are masked to that many
+// bits, so the table never holds more than that however long it is used. A slot holds the
+// same thing in a narrow table as in a wide one; only more keys share it.
 #pragma once
 
 #include <cstddef>
@@ -67,7 +71,7 @@ public:
     // The slot for index (masked to BITS bits), made fresh (all zero) when its page did
     // not exist yet.
     T& at(uint32_t index) {
-        index &= MASK;
+        index &= mask;
         uint32_t& entry = pages[index >> PAGE_BITS];
         uint32_t page = entry - epochBase;
         if (page >= pageCount) [[unlikely]] {
@@ -79,20 +83,36 @@ public:
 
     // The slot if its page exists, else nullptr; creates nothing.
     const T* find(uint32_t index) const {
-        index &= MASK;
+        index &= mask;
         const uint32_t page = pages[index >> PAGE_BITS] - epochBase;
         return page < pageCount ? &slotOf(page, index) : nullptr;
     }
 
     // Starts loading the slot for index into the cache when its page exists. Creates nothing.
     void prefetch(uint32_t index) const {
-        index &= MASK;
+        index &= mask;
         const uint32_t page = pages[index >> PAGE_BITS] - epochBase;
         if (page < pageCount) __builtin_prefetch(&slotOf(page, index));
     }
 
     // Starts loading the directory entry of index into the cache.
-    void prefetchEntry(uint32_t index) const { __builtin_prefetch(&pages[(index & MASK) >> PAGE_BITS]); }
+    void prefetchEntry(uint32_t index) const { __builtin_prefetch(&pages[(index & mask) >> PAGE_BITS]); }
+
+    // Keeps the table to its first 2^bits slots from now on, bits clamped to PAGE_BITS..BITS.
+    // Drops every page.
+    void limitBits(int bits) {
+        bits = bits < PAGE_BITS ? PAGE_BITS : bits > BITS ? BITS : bits;
+        mask = (uint32_t(1) << bits) - 1;
+        clear();
+    }
+    uint32_t capacity() const { return mask + 1; }
+
+    // Makes every page of the table exist, so that at() writes no directory entry from now on
+    // until the next clear(): the table may then be read and written by several threads at
+    // once, slot by slot.
+    void makeAllPages() {
+        for (uint32_t i = 0; i <= mask; i += PAGE_SLOTS) at(i);
+    }
 
     // Drops every page. Directory and block stay with the table for the pages to come.
     void clear() {
@@ -206,6 +226,7 @@ private:
         dirtyPages = o.dirtyPages;
         epoch = o.epoch;
         epochBase = o.epochBase;
+        mask = o.mask;
         o.forget();
     }
 
@@ -225,6 +246,7 @@ private:
     uint32_t dirtyPages = 0;        // pages of the block ever handed out; the rest are zero
     uint32_t epoch = 0;
     uint32_t epochBase = 0;  // epoch << PAGE_NUMBER_BITS
+    uint32_t mask = MASK;    // the slots in use: see limitBits
 };
 
 }  // namespace orvane

@@ -64,8 +64,26 @@ const TTEntry& TRANSP_TABLE::probe(uint32_t key) {
 
 void TRANSP_TABLE::clearTable() {
     table.clear();
+    if (allPages) table.makeAllPages();
     stores = 0;
     hits = 0;
+}
+
+void TRANSP_TABLE::setSizeBits(int bits) {
+    table.limitBits(bits < 10 ? 10 : bits);
+    allPages = true;
+    clearTable();
+}
+
+int TRANSP_TABLE::hashfull() const {
+    const uint32_t n = std::min<uint32_t>(1000, table.capacity());
+    const uint16_t g = static_cast<uint16_t>(generation);
+    int used = 0;
+    for (uint32_t i = 0; i < n; i++) {
+        const TTEntry* e = table.find(i);
+        if (e != nullptr && e->Stype != TTEntry::T_EMPTY && e->generation == g) used++;
+    }
+    return static_cast<int>(used * 1000 / n);
 }
 
 bool TRANSP_TABLE::isLegal(POSITION& pos, const MOVE& m) const {

@@ -129,6 +129,13 @@ public:
     }
     void nextGeneration() { generation++; }
     void clearTable();
+    // Keeps the table to 2^bits slots of 16 bytes (bits clamped to 10..24) that all exist
+    // from now on, also after clearTable: its memory is then fixed, and no probe or insert
+    // changes the table's page directory. Empties the table.
+    void setSizeBits(int bits);
+    uint32_t slotCount() const { return table.capacity(); }
+    // Per mille of the first thousand slots holding an entry of the current generation.
+    int hashfull() const;
     std::vector<MOVE> extractPVMoves(const POSITION& pos, const MOVE& firstMove);
     std::string extractPV(const POSITION& pos);
     void printStats() const;
@@ -148,6 +155,7 @@ private:
     const TEXTIO& textIO;
     const LOG& log;
     Table table;
+    bool allPages = false;  // every slot exists, and is made again after a clear
     const TTEntry emptySlot{};
 };
 

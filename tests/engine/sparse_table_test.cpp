@@ -9,6 +9,7 @@
 #include <map>
 
 #include "evaluate.h"
+#include "registry.h"
 #include "tt.h"
 
 namespace orvane {
@@ -57,6 +58,35 @@ TEST(SparseTableTest, ClearDropsEveryPageAndLaterSlotsAreFreshAgain) {
     t.clear();
     t.clear();  // clearing an empty table is harmless
     EXPECT_EQ(t.at(17).key, 0u);
+}
+
+TEST(SparseTableTest, ALimitedTableKeepsToItsFirstSlots) {
+    Small t;
+    t.at(4000) = {1, 1};
+    t.limitBits(6);  // 64 slots in 16 pages
+    EXPECT_EQ(t.capacity(), 64u);
+    EXPECT_EQ(t.find(4000), nullptr);  // limiting drops what was there
+    EXPECT_EQ(&t.at(5 + 64), &t.at(5));
+    for (uint32_t i = 0; i < 4096; i += 3) t.at(i).value++;
+    EXPECT_EQ(t.pagesInUse(), 16u);
+    EXPECT_EQ(t.at(3).value, 22);  // 3 + 64k for k = 0..63, one in three of them written
+    t.makeAllPages();
+    EXPECT_EQ(t.pagesInUse(), 16u);
+    t.clear();
+    t.makeAllPages();  // every page made again, fresh
+    EXPECT_EQ(t.pagesInUse(), 16u);
+    for (uint32_t i = 0; i < 64; i++) ASSERT_EQ(t.find(i)->value, 0) << i;
+    t.at(70);
+    EXPECT_EQ(t.pagesInUse(), 16u);  // no page is made once all exist
+
+    struct Case {
+        int bits;
+        uint32_t capacity;
+    };
+    for (const Case c : {Case{0, 4}, Case{2, 4}, Case{11, 2048}, Case{12, 4096}, Case{30, 4096}}) {
+        t.limitBits(c.bits);
+        EXPECT_EQ(t.capacity(), c.capacity) << c.bits;
+    }
 }
 
 // Each clear starts an epoch; once the epochs a directory entry can tell apart run out,
@@ -147,6 +177,38 @@ TEST(SparseTableTest, EveryBlockGoesBackToItsSourceOnceAndSiblingsReuseThem) {
     }
     EXPECT_TRUE(CountedBlocks::live.empty());
     EXPECT_EQ(CountedBlocks::badReleases, 0);
+}
+
+// The evaluation's caches hold what a fresh computation gives, so a table of a few slots
+// that are overwritten all the time gives the scores of the full one.
+TEST(SparseTableTest, LimitedEvaluationCachesGiveTheSameScores) {
+    auto full = makeRegistry(3);
+    auto small = makeRegistry(3);
+    small->Evaluate.limitCaches(4, 6);
+    POSITION pos = full->TextIO.readFEN(TEXTIO::startPosFEN).pos.value();
+    uint64_t seed = 12345;
+    int evaluated = 0;
+    for (int game = 0; game < 8; game++) {
+        POSITION p = pos;
+        for (int ply = 0; ply < 120; ply++) {
+            MoveList legal;
+            full->MoveGen.legalMoves(p, legal);
+            if (legal.size == 0) break;
+            for (int i = 0; i < legal.size; i++) {
+                POSITION child = p;
+                UNDOINFO ui;
+                child.makeMove(legal.m[i], ui);
+                ASSERT_EQ(small->Evaluate.evalPos(child), full->Evaluate.evalPos(child))
+                    << full->TextIO.toFEN(child);
+                evaluated++;
+            }
+            seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+            UNDOINFO ui;
+            p.makeMove(legal.m[(seed >> 33) % static_cast<uint64_t>(legal.size)], ui);
+        }
+    }
+    EXPECT_GT(evaluated, 10000);
+    EXPECT_LE(small->Evaluate.hashBytesInUse(), 16 * sizeof(PawnHashData) + 64 * sizeof(KingSafetyHashData));
 }
 
 TEST(SparseTableTest, ZeroBytesAreTheFreshStateOfEveryCachedRecord) {

@@ -247,6 +247,34 @@ TEST_F(TTTest, KeyWithEqualSlotIndicesHasOneSlot) {
     EXPECT_EQ(e.move, MOVE(3, 4, 0).packed());
 }
 
+TEST_F(TTTest, ASizedTableHasFixedMemoryAndCountsItsUse) {
+    tt->insert(0x00ABCDEF, mv(1, 2, 0), E::T_EXACT, 0, 1, 0);
+    tt->setSizeBits(12);  // 4096 slots, emptied
+    EXPECT_EQ(tt->slotCount(), 4096u);
+    EXPECT_EQ(tt->probe(0x00ABCDEF).Stype, E::T_EMPTY);
+    const size_t bytes = tt->bytesInUse();
+    EXPECT_EQ(bytes, 4096 * sizeof(E));
+    EXPECT_EQ(tt->hashfull(), 0);
+
+    tt->nextGeneration();
+    // Key 2k goes to its h1 slot k: the first 1000 slots are then taken, save slot 0.
+    for (uint32_t k = 1; k < 1000; k++) tt->insert(k << 1, mv(1, 2, 0), E::T_EXACT, 0, 1, 0);
+    EXPECT_EQ(tt->hashfull(), 999);
+    EXPECT_EQ(tt->bytesInUse(), bytes);
+    // Keys 4096 apart share their slots now.
+    tt->insert(0x5000, mv(3, 4, 7), E::T_EXACT, 0, 9, 0);
+    tt->insert(0x5000 + 4096 * 4, mv(5, 6, 8), E::T_EXACT, 0, 9, 0);
+    EXPECT_EQ(tt->probe(0x5000 + 4096 * 4).score, 8);
+    EXPECT_EQ(tt->probe(0x5000).score, 7);  // rescued to its other slot
+    tt->nextGeneration();
+    EXPECT_EQ(tt->hashfull(), 0);  // older entries do not count
+
+    tt->clearTable();
+    EXPECT_EQ(tt->slotCount(), 4096u);
+    EXPECT_EQ(tt->bytesInUse(), bytes);
+    EXPECT_EQ(tt->probe(2).Stype, E::T_EMPTY);
+}
+
 TEST_F(TTTest, StatisticsClearAndGeneration) {
     std::vector<std::string> lines;
     reg->log.sink = [&](std::string_view l) { lines.emplace_back(l); };

@@ -94,6 +94,8 @@ def case_handshake():
     assert "option name OwnBook type check default true" in got, got
     assert "option name Difficulty type spin default -1 min -1 max 199" in got, got
     assert any(l.startswith("option name Move Overhead type spin default 30") for l in got), got
+    assert "option name Hash type spin default 64 min 1 max 256" in got, got
+    assert "option name Clear Hash type button" in got, got
     e.sync()
     e.send("ucinewgame")
     e.sync()
@@ -162,6 +164,26 @@ def case_difficulty():
             assert max(depths) >= 3, depths
         e.quit()
         assert_legal(pos, move)
+
+
+def case_hash():
+    e = Engine()
+    pos = "position fen r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R2QKB1R w KQ - 0 8"
+    # (value, what the engine says): out of range is clamped, sizes round down to a power of two
+    for value, said in (("1", None), ("0", "1..256"), ("100", "64 MB"), ("9999", "1..256"), ("abc", "number"),
+                        ("256", None)):
+        e.send("setoption name Hash value " + value)
+        notes = [l for l in e.sync() if l.startswith("info string")]
+        assert (said is None and not notes) or (said and notes and said in notes[0]), (value, notes)
+        e.send(pos, "go depth 6")
+        move, _ = e.bestmove()
+        assert_legal(pos, move)
+    e.send("setoption name Clear Hash")
+    assert e.sync() == ["readyok"]
+    e.send("go depth 4")
+    move, got = e.bestmove()
+    assert max(info_field(got, "depth")) == 4, got
+    e.quit()
 
 
 def case_ponder():

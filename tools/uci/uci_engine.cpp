@@ -22,6 +22,20 @@ namespace {
 constexpr int UNLIMITED_DEPTH = 98;
 // Under the clock the hard stop is looked at every this many nodes.
 constexpr int TIMED_NODE_CHECK = 1000;
+// The transposition table's size in MB: 16-byte entries, a power of two of them, up to the
+// 2^24 slots the table addresses.
+constexpr int MAX_HASH_MB = 256;
+// The evaluation's caches in an engine that runs for a whole match: 2^16 pawn structures
+// (2 MB) and 2^16 pawn shelters (512 kB), far more than one search meets.
+constexpr int PAWN_CACHE_BITS = 16;
+constexpr int KING_SAFETY_CACHE_BITS = 16;
+
+// 2^bits entries of 16 bytes fill at most mb megabytes.
+int hashBits(int mb) {
+    int bits = 16;  // 1 MB
+    while (bits < 24 && (2 << (bits - 16)) <= mb) bits++;
+    return bits;
+}
 
 std::vector<std::string> splitWords(std::string_view line) {
     std::vector<std::string> words;
@@ -83,7 +97,10 @@ UciEngine::UciEngine(Output output)
     : out(std::move(output)),
       reg(makeRegistry(1, largeBlockSource())),
       tt(reg->TranspositionTable.clone()),
-      pos(reg->TextIO.readFEN(TEXTIO::startPosFEN).pos.value()) {}
+      pos(reg->TextIO.readFEN(TEXTIO::startPosFEN).pos.value()) {
+    reg->Evaluate.limitCaches(PAWN_CACHE_BITS, KING_SAFETY_CACHE_BITS);
+    tt->setSizeBits(hashBits(hashMB));
+}
 
 UciEngine::~UciEngine() {
     stop();
@@ -171,12 +188,19 @@ void UciEngine::uci() {
     send("option name OwnBook type check default true");
     send("option name Difficulty type spin default -1 min -1 max 199");
     send("option name Move Overhead type spin default 30 min 0 max 5000");
+    send("option name Hash type spin default " + std::to_string(UciEngine::DEFAULT_HASH_MB) + " min 1 max " +
+         std::to_string(MAX_HASH_MB));
+    send("option name Clear Hash type button");
     send("uciok");
 }
 
 void UciEngine::newGame() {
-    tt.emplace(reg->TranspositionTable.clone());
+    clearHash();
     reg->KillerTable.Init1();
+}
+
+void UciEngine::clearHash() {
+    tt->clearTable();
     reg->Evaluate.ClearHash();
 }
 
@@ -197,6 +221,11 @@ void UciEngine::setOption(const std::vector<std::string>& args) {
     }
     const std::string name = lower(join(args, nameAt + 1, valueAt));
     const std::string value = join(args, valueAt + 1, args.size());
+    if (name == "clear hash") {
+        clearHash();
+        return;
+    }
+
     auto spin = [&](int lo, int hi, int& target) {
         const std::optional<long long> v = parseNumber(value);
         if (!v) {
@@ -217,6 +246,15 @@ void UciEngine::setOption(const std::vector<std::string>& args) {
         spin(-1, 199, difficulty);
     } else if (name == "move overhead") {
         spin(0, 5000, moveOverhead);
+    } else if (name == "hash") {
+        int mb = hashMB;
+        spin(1, MAX_HASH_MB, mb);
+        const int bits = hashBits(mb);
+        if ((1 << (bits - 16)) != mb) info("Hash: " + std::to_string(1 << (bits - 16)) + " MB in use");
+        if (mb != hashMB) {
+            hashMB = mb;
+            tt->setSizeBits(bits);
+        }
     } else {
         info("unknown option: " + join(args, nameAt + 1, valueAt));
     }

@@ -25,6 +25,8 @@ class UciEngine {
 public:
     using Output = std::function<void(std::string_view line)>;
 
+    static constexpr int DEFAULT_HASH_MB = 64;
+
     explicit UciEngine(Output out);
     ~UciEngine();
     UciEngine(const UciEngine&) = delete;
@@ -67,6 +69,7 @@ private:
 
     void uci();
     void newGame();
+    void clearHash();
     void setOption(const std::vector<std::string>& args);
     void position(const std::vector<std::string>& args);
     void go(const std::vector<std::string>& args);
@@ -91,6 +94,7 @@ private:
     bool ownBook = true;
     int difficulty = -1;
     int moveOverhead = 30;
+    int hashMB = DEFAULT_HASH_MB;
 
     // The running search. stopFlag is its hard stop; holdBestMove keeps the answer back
     // until stop or ponderhit (go infinite, go ponder), as the protocol wants.

@@ -10,21 +10,15 @@ using P = PIECE;
 
 namespace {
 
-// The integer at the start of a field: optional sign and decimal digits, 0 when there are
-// none. Values beyond +-999,999,999 saturate, so later arithmetic on the clocks cannot overflow.
-int leadingInt(std::string_view s) {
-    size_t i = 0;
-    bool neg = false;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) neg = s[i++] == '-';
-    long long v = 0;
-    bool any = false;
-    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; i++) {
-        any = true;
-        if (v < 999999999) v = v * 10 + (s[i] - '0');
+// A move counter: one to nine decimal digits and nothing else.
+std::optional<int> counter(std::string_view s) {
+    if (s.empty() || s.size() > 9) return std::nullopt;
+    int v = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9') return std::nullopt;
+        v = v * 10 + (c - '0');
     }
-    if (!any) return 0;
-    if (v > 999999999) v = 999999999;
-    return static_cast<int>(neg ? -v : v);
+    return v;
 }
 
 int pieceFromChar(char c) {
@@ -64,6 +58,8 @@ FenResult fail(const char* msg) { return FenResult{std::nullopt, msg}; }
 
 FenResult TEXTIO::readFEN(std::string_view fen) const {
     if (fen.empty()) fen = startPosFEN;
+    // Blanks after the last field are no field of their own.
+    while (!fen.empty() && fen.back() == ' ') fen.remove_suffix(1);
     std::vector<std::string_view> fields;
     size_t start = 0;
     for (;;) {
@@ -76,19 +72,23 @@ FenResult TEXTIO::readFEN(std::string_view fen) const {
         start = sp + 1;
     }
     if (fields.size() < 2) return fail("Too few spaces");
+    if (fields.size() > 6) return fail("Too many spaces");
 
+    // Placement: eight ranks of exactly eight squares each, from a8 to h1.
     POSITION pos(templ);
     int row = 7, col = 0;
     for (char c : fields[0]) {
         if (c >= '1' && c <= '8') {
-            col = std::min(col + (c - '0'), 1000);  // saturates: only col > 7 matters
+            col += c - '0';
+            if (col > 8) return fail("Too many columns");
         } else if (c == '/') {
-            row = std::max(row - 1, -1);  // saturates: only row < 0 matters
+            if (col < 8) return fail("Too few columns");
+            if (row == 0) return fail("Too many rows");
+            row--;
             col = 0;
         } else {
             const int p = pieceFromChar(c);
             if (p < 0) return fail("Invalid piece");
-            if (row < 0) return fail("Too many rows");
             if (col > 7) return fail("Too many columns");
             if ((p == P::WPAWN || p == P::BPAWN) && (row == 0 || row == 7))
                 return fail("Pawn on first.or.last rank");
@@ -96,9 +96,11 @@ FenResult TEXTIO::readFEN(std::string_view fen) const {
             col++;
         }
     }
+    if (col < 8) return fail("Too few columns");
+    if (row > 0) return fail("Too few rows");
 
-    if (fields[1].empty()) return fail("Invalid side");
-    pos.setWhiteMove(fields[1][0] == 'w');
+    if (fields[1] != "w" && fields[1] != "b") return fail("Invalid side");
+    pos.setWhiteMove(fields[1] == "w");
 
     if (fields.size() > 2) {
         int mask = 0;
@@ -122,25 +124,52 @@ FenResult TEXTIO::readFEN(std::string_view fen) const {
                     return fail("Invalid castling flags");
             }
         }
+        // A right is kept only while its king and rook stand on their home squares: a right
+        // without them would let a later king move castle with a rook from anywhere.
+        struct Right {
+            int bit, king, kingSq, rook, rookSq;
+            char flag;
+        };
+        static constexpr Right rights[] = {
+            {POSITION::H1_CASTLE, P::WKING, 4, P::WROOK, 7, 'K'},
+            {POSITION::A1_CASTLE, P::WKING, 4, P::WROOK, 0, 'Q'},
+            {POSITION::H8_CASTLE, P::BKING, 60, P::BROOK, 63, 'k'},
+            {POSITION::A8_CASTLE, P::BKING, 60, P::BROOK, 56, 'q'},
+        };
+        for (const Right& r : rights) {
+            if (!(mask & r.bit) || (pos.squares[r.kingSq] == r.king && pos.squares[r.rookSq] == r.rook))
+                continue;
+            mask &= ~r.bit;
+            if (log.enabled())
+                log.line(std::string("readFEN: castling flag ") + r.flag + " dropped: no " +
+                         (r.king == P::WKING ? "white" : "black") + " king on " + squareToString(r.kingSq) +
+                         " and rook on " + squareToString(r.rookSq));
+        }
         pos.setCastleMask(mask);
     }
 
     if (fields.size() > 3 && fields[3] != "-") {
-        if (fields[3].size() < 2) return fail("Invalid en passant square");
+        if (fields[3].size() != 2 || getSquare(fields[3]) < 0) return fail("Invalid en passant square");
         int ep = getSquare(fields[3]);
         // Only a square that a pawn of the side not to move has just passed over can be an
         // en-passant square; anything else would let a capture remove an arbitrary piece.
-        if (ep >= 0) {
-            const bool w = pos.whiteMove;
-            const bool rankOk = getY(ep) == (w ? 5 : 2);
-            const int pawnSq = w ? ep - 8 : ep + 8;
-            if (!rankOk || pos.squares[ep] != P::EMPTY || pos.squares[pawnSq] != (w ? P::BPAWN : P::WPAWN))
-                ep = -1;
-        }
+        const bool w = pos.whiteMove;
+        const bool rankOk = getY(ep) == (w ? 5 : 2);
+        const int pawnSq = w ? ep - 8 : ep + 8;
+        if (!rankOk || pos.squares[ep] != P::EMPTY || pos.squares[pawnSq] != (w ? P::BPAWN : P::WPAWN))
+            ep = -1;
         pos.setEpSquare(ep);
     }
-    if (fields.size() > 4) pos.halfMoveClock = leadingInt(fields[4]);
-    if (fields.size() > 5) pos.fullMoveCounter = leadingInt(fields[5]);
+    if (fields.size() > 4) {
+        const std::optional<int> n = counter(fields[4]);
+        if (!n) return fail("Invalid half-move clock");
+        pos.halfMoveClock = *n;
+    }
+    if (fields.size() > 5) {
+        const std::optional<int> n = counter(fields[5]);
+        if (!n) return fail("Invalid move number");
+        pos.fullMoveCounter = *n;
+    }
 
     if (std::popcount(pos.pieceTypeBB[P::WKING]) != 1) return fail("White must have exactly one king");
     if (std::popcount(pos.pieceTypeBB[P::BKING]) != 1) return fail("Black must have exactly one king");

@@ -57,7 +57,7 @@ TEST_F(TextIOTest, EachFenFailureWithItsMessage) {
         {"4k3/8/8/8/9/8/8/4K3 w - - 0 1", "Invalid piece"},
         {"4k3/8/8/8/0/8/8/4K3 w - - 0 1", "Invalid piece"},
         {"4k3/8/8/8/8/8/8/4K3  KQkq - 0 1", "Invalid side"},
-        {"4k3/8/8/8/8/8/8/4K3 ", "Invalid side"},
+        {"4k3/8/8/8/8/8/8/4K3 ", "Too few spaces"},
         {"4k3/8/8/8/8/8/8/4K3 w KQx - 0 1", "Invalid castling flags"},
         {"r3k2r/8/8/8/8/8/8/R3K2R w kq1 - 0 1", "Invalid castling flags"},
         {"4k3/8/8/8/8/8/8/4K3 w - e 0 1", "Invalid en passant square"},
@@ -71,6 +71,32 @@ TEST_F(TextIOTest, EachFenFailureWithItsMessage) {
         {"4k3/8/8/8/8/8/8/4KX2 w KQx e 0 1", "Invalid piece"},
         {"8/8/8/8/8/8/8/8 w KQx - 0 1", "Invalid castling flags"},
         {"P7/8/8/8/8/8/8/8/8/n w - - 0 1", "Pawn on first.or.last rank"},
+        // Anything that would read as a different position than the text says.
+        {"4k3/8/8/8/8/8/8/4K3 x - - 0 1", "Invalid side"},
+        {"4k3/8/8/8/8/8/8/4K3 W - - 0 1", "Invalid side"},
+        {"4k3/8/8/8/8/8/8/4K3 white", "Invalid side"},
+        {"4k3/8/8/8/8/8/R3K3 w - - 0 1", "Too few rows"},
+        {"4k3 w - - 0 1", "Too few rows"},
+        {"4k3/8/8/8/8/8/8/4K3/ w - - 0 1", "Too many rows"},
+        {"4k3/8/8/8/8/8/8/4K3/8 w - - 0 1", "Too many rows"},
+        {"4k3/8/8/8/8/8/8/81 w - - 0 1", "Too many columns"},
+        {"4k3/8/8/8/8/8/8/4K4 w - - 0 1", "Too many columns"},
+        {"k/8/8/8/8/8/8/K w - - 0 1", "Too few columns"},
+        {"4k3/8/8/8/8/8/8/4K2 w - - 0 1", "Too few columns"},
+        {"4k3//8/8/8/8/8/8/4K3 w - - 0 1", "Too few columns"},
+        {" w - - 0 1", "Too few columns"},
+        {"4k3/8/8/8/8/8/8/4K3 w - - 7 30 extra", "Too many spaces"},
+        {"4k3/8/8/8/8/8/8/4K3 w - - 0 1 0 1", "Too many spaces"},
+        {"4k3/8/8/8/8/8/8/4K3 w - z9 0 1", "Invalid en passant square"},
+        {"4k3/8/8/8/8/8/8/4K3 w - e3extra 0 1", "Invalid en passant square"},
+        {"4k3/8/8/8/8/8/8/4K3 w - - x y", "Invalid half-move clock"},
+        {"4k3/8/8/8/8/8/8/4K3 w - - 12abc 5", "Invalid half-move clock"},
+        {"4k3/8/8/8/8/8/8/4K3 w - - -3 1", "Invalid half-move clock"},
+        {"4k3/8/8/8/8/8/8/4K3 w - - +3 1", "Invalid half-move clock"},
+        {"4k3/8/8/8/8/8/8/4K3 w - - 2147483648 1", "Invalid half-move clock"},
+        {"4k3/8/8/8/8/8/8/4K3 w - - 0 1x", "Invalid move number"},
+        {"4k3/8/8/8/8/8/8/4K3 w - - 0 -1", "Invalid move number"},
+        {"4k3/8/8/8/8/8/8/4K3 w - - 0 99999999999999999999", "Invalid move number"},
     };
     for (const FenErrorCase& c : cases) {
         const FenResult r = io().readFEN(c.fen);
@@ -80,37 +106,31 @@ TEST_F(TextIOTest, EachFenFailureWithItsMessage) {
     }
 }
 
-// The parts of a FEN that are not rejected: missing and extra fields, odd clocks,
-// short ranks, and texts of any length or content.
-TEST_F(TextIOTest, LenientFieldsAndBadInput) {
+// What a FEN may leave out or get harmlessly wrong: missing fields and counters, trailing
+// blanks, flags in any order, rights and en-passant squares that the position rules out.
+TEST_F(TextIOTest, TolerantFields) {
     struct ReadCase {
         std::string fen;
         std::string back;  // toFEN of the result
     };
     const ReadCase cases[] = {
         {"4k3/8/8/8/8/8/8/4K3 w", "4k3/8/8/8/8/8/8/4K3 w - - 0 1"},
-        {"4k3/8/8/8/8/8/8/4K3 b KQkq", "4k3/8/8/8/8/8/8/4K3 b KQkq - 0 1"},
-        {"4k3/8/8/8/8/8/8/4K3 white", "4k3/8/8/8/8/8/8/4K3 w - - 0 1"},
-        {"4k3/8/8/8/8/8/8/4K3 x", "4k3/8/8/8/8/8/8/4K3 b - - 0 1"},
-        {"4k3/8/8/8/8/8/8/4K3 w - - 7 30 extra fields here", "4k3/8/8/8/8/8/8/4K3 w - - 7 30"},
+        {"4k3/8/8/8/8/8/8/4K3 b KQkq", "4k3/8/8/8/8/8/8/4K3 b - - 0 1"},
+        {"4k3/8/8/8/8/8/8/4K3 w - - 7", "4k3/8/8/8/8/8/8/4K3 w - - 7 1"},
+        {"4k3/8/8/8/8/8/8/4K3 w - - 7 30   ", "4k3/8/8/8/8/8/8/4K3 w - - 7 30"},
+        {"4k3/8/8/8/8/8/8/4K3 w - - 0 0", "4k3/8/8/8/8/8/8/4K3 w - - 0 0"},
+        {"4k3/8/8/8/8/8/8/4K3 w - - 999999999 999999999", "4k3/8/8/8/8/8/8/4K3 w - - 999999999 999999999"},
         {"4k3/8/8/8/8/8/8/4K3 w -- - 0 1", "4k3/8/8/8/8/8/8/4K3 w - - 0 1"},
-        {"4k3/8/8/8/8/8/8/4K3 w - - x y", "4k3/8/8/8/8/8/8/4K3 w - - 0 0"},
-        {"4k3/8/8/8/8/8/8/4K3 w - - 12abc +5", "4k3/8/8/8/8/8/8/4K3 w - - 12 5"},
-        {"4k3/8/8/8/8/8/8/4K3 w - - -3 -0", "4k3/8/8/8/8/8/8/4K3 w - - -3 0"},
-        {"4k3/8/8/8/8/8/8/4K3 w - - 99999999999999999999 -99999999999999999999",
-         "4k3/8/8/8/8/8/8/4K3 w - - 999999999 -999999999"},
-        {"4k3/8/8/8/8/8/8/4K3 w - - 2147483648 4294967297", "4k3/8/8/8/8/8/8/4K3 w - - 999999999 999999999"},
-        {"k/8/8/8/8/8/8/K w - - 0 1", "k7/8/8/8/8/8/8/K7 w - - 0 1"},
-        {"k/8/K w - - 0 1", "k7/8/K7/8/8/8/8/8 w - - 0 1"},
-        {"4k3/8/8/8/8/8/8/4K3/ w - - 0 1", "4k3/8/8/8/8/8/8/4K3 w - - 0 1"},  // a ninth empty rank
-        {"4k3/8/8/8/8/8/8/4K3 w  - 0 1", "4k3/8/8/8/8/8/8/4K3 w - - 0 1"},    // empty castling field
-        {"4k3/8/8/8/8/8/8/4K3 w - z9 0 1", "4k3/8/8/8/8/8/8/4K3 w - - 0 1"},
-        {"4k3/8/8/8/8/8/8/4K3 w - e3extra 0 1", "4k3/8/8/8/8/8/8/4K3 w - - 0 1"},
+        {"4k3/8/8/8/8/8/8/4K3 w  - 0 1", "4k3/8/8/8/8/8/8/4K3 w - - 0 1"},  // empty castling field
+        {"4k3/8/8/8/8/8/8/13K21 w - - 0 1", "4k3/8/8/8/8/8/8/4K3 w - - 0 1"},
         {"r3k2r/8/8/8/8/8/8/R3K2R w qkQK - 0 1", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1"},
         {"r3k2r/8/8/8/8/8/8/R3K2R w qK - 0 1", "r3k2r/8/8/8/8/8/8/R3K2R w Kq - 0 1"},
         {"r3k2r/8/8/8/8/8/8/R3K2R w - - 0 1", "r3k2r/8/8/8/8/8/8/R3K2R w - - 0 1"},
-        // Rights without king or rook on its square are kept as read.
-        {"4k3/8/8/8/8/8/8/3K4 b KQkq - 0 1", "4k3/8/8/8/8/8/8/3K4 b KQkq - 0 1"},
+        // A right whose king or rook is not on its home square is dropped.
+        {"4k3/8/8/8/8/8/8/3K4 b KQkq - 0 1", "4k3/8/8/8/8/8/8/3K4 b - - 0 1"},
+        {"2rkr3/2p1p3/8/8/8/8/8/1R2K3 b Q - 0 1", "2rkr3/2p1p3/8/8/8/8/8/1R2K3 b - - 0 1"},
+        {"r3k3/8/8/8/8/8/8/4K2R w KQkq - 0 1", "r3k3/8/8/8/8/8/8/4K2R w Kq - 0 1"},
+        {"r3k1nR/8/8/8/8/8/8/R3K1Nr b KQkq - 0 1", "r3k1nR/8/8/8/8/8/8/R3K1Nr b Qq - 0 1"},
         // An en-passant square with no capture onto it reads back as "-".
         {"rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1",
          "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1"},
@@ -133,16 +153,31 @@ TEST_F(TextIOTest, LenientFieldsAndBadInput) {
 
     // Very long and binary texts end in a message, never in a crash.
     const std::string longRanks = std::string(200000, '8') + " w - - 0 1";
-    EXPECT_EQ(io().readFEN(longRanks).error, "White must have exactly one king");
+    EXPECT_EQ(io().readFEN(longRanks).error, "Too many columns");
     std::string manySlashes;
     for (int i = 0; i < 100000; i++) manySlashes += "8/";
     EXPECT_EQ(io().readFEN(manySlashes + "k w").error, "Too many rows");
-    EXPECT_EQ(io().readFEN(std::string(100000, ' ')).error, "Invalid side");
-    EXPECT_EQ(io().readFEN("4k3/8/8/8/8/8/8/4K3 w - - 0 " + std::string(100000, '9')).error, "");
+    EXPECT_EQ(io().readFEN(std::string(100000, ' ')).error, "Too few spaces");
+    EXPECT_EQ(io().readFEN("4k3/8/8/8/8/8/8/4K3 w - - 0 " + std::string(100000, '9')).error,
+              "Invalid move number");
     const std::string binary("4k3/8/8/8/8/8/8/4K3\0 w", 23);
     EXPECT_EQ(io().readFEN(binary).error, "Invalid piece");
     EXPECT_EQ(io().readFEN(std::string("\xff\xfe w", 4)).error, "Invalid piece");
     EXPECT_EQ(io().readFEN(std::string("4k3/8/8/8/8/8/8/4K3 w \x80", 24)).error, "Invalid castling flags");
+}
+
+TEST_F(TextIOTest, DroppedCastlingRightsAreLogged) {
+    std::vector<std::string> lines;
+    reg->log.sink = [&](std::string_view l) { lines.emplace_back(l); };
+    const FenResult r = io().readFEN("r3k3/8/8/8/8/8/8/1R2K2R w KQkq - 0 1");
+    reg->log.sink = nullptr;
+    ASSERT_TRUE(r.pos.has_value());
+    EXPECT_EQ(r.pos->castleMask, POSITION::H1_CASTLE | POSITION::A8_CASTLE);
+    const std::vector<std::string> expected = {
+        "readFEN: castling flag Q dropped: no white king on e1 and rook on a1",
+        "readFEN: castling flag k dropped: no black king on e8 and rook on h8",
+    };
+    EXPECT_EQ(lines, expected);
 }
 
 TEST_F(TextIOTest, FenRoundTrips) {

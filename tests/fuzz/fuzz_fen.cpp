@@ -28,13 +28,18 @@ Registry& registry() {
 bool knownError(const std::string& e) {
     static const char* const messages[] = {
         "Too few spaces",
+        "Too many spaces",
         "Too many rows",
+        "Too few rows",
         "Too many columns",
+        "Too few columns",
         "Pawn on first.or.last rank",
         "Invalid piece",
         "Invalid side",
         "Invalid castling flags",
         "Invalid en passant square",
+        "Invalid half-move clock",
+        "Invalid move number",
         "White must have exactly one king",
         "Black must have exactly one king",
         "King capture possible",
@@ -90,6 +95,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         POSITION pos = *r.pos;
         const std::string err = pos.consistencyError();
         if (!err.empty()) fail("inconsistent position", err);
+        // A castling right stands only with its king and rook on their home squares.
+        static constexpr int homes[4][4] = {{POSITION::A1_CASTLE, 4, 0, PIECE::WROOK},
+                                            {POSITION::H1_CASTLE, 4, 7, PIECE::WROOK},
+                                            {POSITION::A8_CASTLE, 60, 56, PIECE::BROOK},
+                                            {POSITION::H8_CASTLE, 60, 63, PIECE::BROOK}};
+        for (const auto& h : homes)
+            if ((pos.castleMask & h[0]) &&
+                (pos.squares[h[1]] != (h[3] == PIECE::WROOK ? PIECE::WKING : PIECE::BKING) ||
+                 pos.squares[h[2]] != h[3]))
+                fail("castling right without its king and rook", io.toFEN(pos));
         const std::string fen = io.toFEN(pos);
         const FenResult again = io.readFEN(fen);
         if (!again.pos) fail("written FEN refused", fen + " : " + again.error);

@@ -89,6 +89,11 @@ int EVALUATE::evalAll(const POSITION& pos, EvalBreakdown* terms) {
     score = endGameEval(pos, score);
     if constexpr (withTerms) terms->endGame = score - beforeEndGame;
 
+    // Whatever the material (a board of queens sums to far more), the score stays below the
+    // range read as mate scores (16000 and beyond), with room for the margins the search adds
+    // to it (a queen captured and another promoted: 2600).
+    constexpr int limit = 13000;
+    score = std::clamp(score, -limit, limit);
     return pos.whiteMove ? score : -score;
 }
 

@@ -103,7 +103,8 @@ MOVE SEARCH::iterativeDeepening(MoveList& moves, int maxDepth, int maxNodesLimit
             if (score >= beta) {
                 // Step 8. Fail high: widen the window above.
                 int d = 40;
-                while (score >= beta && !StopSearch) {
+                // A window that reaches MATE0 cannot widen further: no score reaches it.
+                while (score >= beta && beta < MATE0 && !StopSearch) {
                     beta = std::min(score + d, MATE0);
                     d = 64000;
                     if (i != 0) needMoreTime = true;
@@ -116,7 +117,7 @@ MOVE SEARCH::iterativeDeepening(MoveList& moves, int maxDepth, int maxNodesLimit
                 if (aborted) break;  // m stays the best move, with the score it failed high with
             } else if (i == 0 && score <= alpha) {
                 // Step 9. Fail low of the first move: open the window below.
-                while (score <= alpha && !StopSearch) {
+                while (score <= alpha && alpha > -MATE0 && !StopSearch) {
                     alpha = std::max(score - 64000, -MATE0);
                     needMoreTime = true;
                     searchNeedMoreTime = true;

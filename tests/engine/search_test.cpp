@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -320,6 +321,33 @@ TEST_F(SearchTest, MatesAreFoundWithExactScores) {
         const MOVE best = s->iterativeDeepening(ml, 6, -1, false);
         EXPECT_EQ(TEXTIO::moveToUCIString(best), c.move) << c.fen;
         EXPECT_EQ(best.score, c.score) << c.fen;
+    }
+}
+
+TEST_F(SearchTest, BoardsOfQueensStayBelowTheMateScores) {
+    // 24, 26, 28 and 32 queens against a bare king, one of them for black: the evaluation stays
+    // below the mate scores with room for the margins the search adds to it, and the search
+    // ends with the mate in one it has.
+    const char* const fens[] = {
+        "k7/8/K7/8/QQQ5/QQQQQ1QQ/QQQQQQ1Q/QQQQQQQ1 w - - 0 1",
+        "k7/8/K7/8/QQQQ1Q2/QQQQQ1QQ/QQQQQQ1Q/QQQQQQQ1 w - - 0 1",
+        "k7/8/K7/8/QQQQ1QQQ/QQQQQ1QQ/QQQQQQ1Q/QQQQQQQ1 w - - 0 1",
+        "k7/8/K7/QQQ1Q3/QQQQ1QQQ/QQQQQ1QQ/QQQQQQ1Q/QQQQQQQ1 w - - 0 1",
+        "4QQbk/QQQQ1Qpp/QQQ2Q1Q/QQ2QQQ1/Q4Q1Q/QQQ1Q2Q/1KQQQ3/1QQ3QQ w - - 0 1",
+        "qqqqqqq1/qqqqqq1q/qqqqq1qq/qqq5/8/k7/8/K7 b - - 0 1",
+    };
+    for (const char* text : fens) {
+        SetUp();
+        POSITION pos = fen(text);
+        EXPECT_LE(std::abs(reg->Evaluate.evalPos(pos)), SEARCH::MATE0 / 2 - 2600) << text;
+        auto s = makeSearch(pos);
+        MoveList ml = rootMoves(*s);
+        const MOVE best = s->iterativeDeepening(ml, 1, -1, false);
+        EXPECT_EQ(best.score, SEARCH::MATE0 - 2) << text;
+        UNDOINFO ui;
+        pos.makeMove(best, ui);
+        EXPECT_TRUE(reg->MoveGen.inCheck(pos)) << text << " " << TEXTIO::moveToUCIString(best);
+        EXPECT_EQ(reg->MoveGen.legalMoves(pos).size, 0) << text << " " << TEXTIO::moveToUCIString(best);
     }
 }
 

@@ -30,6 +30,7 @@ void SEARCH::Search(const POSITION& p, std::vector<uint32_t>& list, int listSize
     posHashListSize = posHashFirstNew = listSize;
     tt = &table;
     nodes = qNodes = totalNodes = 0;
+    selDepth = 0;
     for (SearchTreeInfo& s : searchTreeInfo) s = SearchTreeInfo{};
     std::fill(std::begin(captures), std::end(captures), 0);
     StopSearch = false;
@@ -73,6 +74,7 @@ MOVE SEARCH::iterativeDeepening(MoveList& moves, int maxDepth, int maxNodesLimit
         for (int i = 0; i < static_cast<int>(root.size()); i++) {
             // Root move step 1 to 7.
             MOVE& m = *root[i].move;
+            if (rootMoveListener) rootMoveListener(depth, m, i + 1);
             searchNeedMoreTime = i > 0;
             nodes = qNodes = 0;
             (*posHashList)[posHashListSize++] = pos.zobristHash();

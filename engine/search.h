@@ -119,6 +119,8 @@ public:
     void notifyStats();
     // Called by notifyPV besides the diagnostic line, when set (a front end's progress output).
     std::function<void(int depth, int score, bool upperBound, bool lowerBound, const MOVE& m)> pvListener;
+    // Called before each root move is searched, with its number in the root list (from 1).
+    std::function<void(int depth, const MOVE& m, int number)> rootMoveListener;
 
     POSITION pos;
     TRANSP_TABLE* tt = nullptr;
@@ -131,6 +133,7 @@ public:
     MOVE emptyMove{0, 0, PIECE::EMPTY, 0};
     int q0Eval = UNKNOWN_SCORE;
     int nodes = 0, qNodes = 0, totalNodes = 0;
+    int selDepth = 0;  // the deepest ply reached since Search
     int nodesToGo = 0;
     int nodesBetweenTimeCheck = 5000;
     double tStart = 0, tLastStats = 0;

@@ -46,6 +46,7 @@ int SEARCH::negaScout(int alpha, int beta, int ply, int depth, int recaptureSqua
     // Step 2.
     nodes++;
     totalNodes++;
+    if (ply > selDepth) selDepth = ply;
     const uint32_t key = pos.historyHash();
 
     // Step 3. 50-move rule; a mate on the last move still counts.
@@ -324,6 +325,7 @@ int SEARCH::quiesce(int alpha, int beta, int ply, int depth, bool inCheck) {
     if (depth == 0) quiesceNodesEnd = totalNodes + QUIESCE_NODE_BUDGET;
     qNodes++;
     totalNodes++;
+    if (ply > selDepth) selDepth = ply;
     if (ply >= MAX_PLY - 1) return cutOffLine(ply);
 
     // Step 2. Stand pat; none in check.

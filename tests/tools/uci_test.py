@@ -186,6 +186,65 @@ def case_hash():
     e.quit()
 
 
+def multipv_lines(got):
+    """(depth, multipv, score, first move) of each multipv info line, in order."""
+    rows = []
+    for l in got:
+        m = re.match(r"info depth (\d+) seldepth (\d+) multipv (\d+) score (cp|mate) (-?\d+) .*\bpv (\S+)", l)
+        if m:
+            assert int(m.group(2)) >= int(m.group(1)), l
+            score = int(m.group(5)) if m.group(4) == "cp" else 100000 * (1 if int(m.group(5)) > 0 else -1)
+            rows.append((int(m.group(1)), int(m.group(3)), score, m.group(6)))
+    return rows
+
+
+def case_multipv():
+    e = Engine()
+    e.send("uci")
+    assert "option name MultiPV type spin default 1 min 1 max 64" in e.expect(lambda l: l == "uciok", "uciok")
+    # (position, lines asked, lines there are, the first line's move when it is forced)
+    cases = [
+        ("position fen r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R2QKB1R w KQ - 0 8", 4, 4, None),
+        ("position fen 6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - 0 1", 3, 3, "a1a8"),
+        ("position fen 7k/8/8/8/8/8/6PP/7K w - - 0 1", 10, 5, None),  # five legal moves
+    ]
+    for pos, asked, there, first in cases:
+        e.send("setoption name MultiPV value " + str(asked), "setoption name OwnBook value false", pos, "go depth 5")
+        move, got = e.bestmove()
+        rows = multipv_lines(got)
+        for depth in range(1, 6):
+            at = [r for r in rows if r[0] == depth]
+            assert [r[1] for r in at] == list(range(1, there + 1)), (pos, depth, at)
+            assert len({r[3] for r in at}) == there, (pos, depth, at)  # a different move per line
+            assert all(a[2] >= b[2] for a, b in zip(at, at[1:])), (pos, depth, at)  # best first
+        assert rows[-there][3] == move, (rows[-there:], move)
+        if first:
+            assert move == first, move
+        assert_legal(pos, move)
+    # One line: the usual info lines, with seldepth and hashfull, and no multipv field.
+    e.send("setoption name MultiPV value 1", cases[0][0], "go depth 4")
+    _, got = e.bestmove()
+    pv = [l for l in got if " pv " in l]
+    assert pv and not any(" multipv " in l for l in pv), got
+    assert all(d >= 1 for d in info_field(pv, "seldepth")) and len(info_field(pv, "seldepth")) == len(pv), pv
+    assert all(0 <= h <= 1000 for h in info_field(got, "hashfull")) and info_field(got, "hashfull"), got
+    e.quit()
+
+
+def case_currmove():
+    e = Engine()
+    pos = "position fen r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R2QKB1R w KQ - 0 8"
+    e.send(pos, "go infinite")
+    got = e.expect(lambda l: " currmove " in l, "currmove")
+    m = re.match(r"info depth \d+ currmove ([a-h][1-8][a-h][1-8][qrbn]?) currmovenumber (\d+)$", got[-1])
+    assert m, got[-1]
+    assert 1 <= int(m.group(2)) <= 40, got[-1]
+    e.send("stop")
+    e.bestmove()
+    e.quit()
+    assert_legal(pos, m.group(1))
+
+
 def case_ponder():
     e = Engine()
     pos = "position startpos moves e2e4 c7c5"

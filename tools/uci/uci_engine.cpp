@@ -22,9 +22,12 @@ namespace {
 constexpr int UNLIMITED_DEPTH = 98;
 // Under the clock the hard stop is looked at every this many nodes.
 constexpr int TIMED_NODE_CHECK = 1000;
+// The root move being searched is reported once a search has run this long.
+constexpr double CURRMOVE_AFTER_MS = 1000;
 // The transposition table's size in MB: 16-byte entries, a power of two of them, up to the
 // 2^24 slots the table addresses.
 constexpr int MAX_HASH_MB = 256;
+constexpr int MAX_MULTIPV = 64;
 // The evaluation's caches in an engine that runs for a whole match: 2^16 pawn structures
 // (2 MB) and 2^16 pawn shelters (512 kB), far more than one search meets.
 constexpr int PAWN_CACHE_BITS = 16;
@@ -191,6 +194,7 @@ void UciEngine::uci() {
     send("option name Hash type spin default " + std::to_string(UciEngine::DEFAULT_HASH_MB) + " min 1 max " +
          std::to_string(MAX_HASH_MB));
     send("option name Clear Hash type button");
+    send("option name MultiPV type spin default 1 min 1 max " + std::to_string(MAX_MULTIPV));
     send("uciok");
 }
 
@@ -246,6 +250,8 @@ void UciEngine::setOption(const std::vector<std::string>& args) {
         spin(-1, 199, difficulty);
     } else if (name == "move overhead") {
         spin(0, 5000, moveOverhead);
+    } else if (name == "multipv") {
+        spin(1, MAX_MULTIPV, multiPV);
     } else if (name == "hash") {
         int mb = hashMB;
         spin(1, MAX_HASH_MB, mb);
@@ -422,6 +428,7 @@ void UciEngine::go(const std::vector<std::string>& args) {
         }
     } else {
         job.maxDepth = p.depth > 0 ? p.depth - 1 : UNLIMITED_DEPTH;
+        job.lines = multiPV;
         if (p.nodes >= 0) job.maxNodes = job.hardNodes = static_cast<int>(p.nodes);
         if (!p.ponder && !p.infinite) job.time = timeFor(p);
     }
@@ -435,6 +442,24 @@ void UciEngine::go(const std::vector<std::string>& args) {
         ponderParams = p;
     }
     worker = std::thread([this, j = std::move(job)]() mutable { runSearch(std::move(j)); });
+}
+
+std::string UciEngine::pvText(SEARCH& search, const MOVE& m) const {
+    std::string pv;
+    for (const MOVE& pm : search.tt->extractPVMoves(search.pos, m)) {
+        pv += ' ';
+        pv += TEXTIO::moveToUCIString(pm);
+    }
+    if (pv.empty()) pv = " " + TEXTIO::moveToUCIString(m);
+    return pv;
+}
+
+std::string UciEngine::statsText(const SEARCH& search, const Progress& run) const {
+    const double ms = std::max(0.0, search.rtime() - run.tStart);
+    const long long nodes = run.nodesBefore + search.totalNodes;
+    const long long nps = ms > 0 ? static_cast<long long>(static_cast<double>(nodes) * 1000.0 / ms) : 0;
+    return " nodes " + std::to_string(nodes) + " nps " + std::to_string(nps) + " hashfull " +
+           std::to_string(tt->hashfull()) + " time " + std::to_string(static_cast<long long>(ms));
 }
 
 void UciEngine::runSearch(Job job) {
@@ -451,38 +476,37 @@ void UciEngine::runSearch(Job job) {
         if (!job.appLimits)
             std::stable_sort(job.moves.m, job.moves.m + job.moves.size,
                              [](const MOVE& a, const MOVE& b) { return a.score > b.score; });
-        search.timeLimit(job.time.soft, job.time.hard);
-        search.hardStop(&stopFlag, job.time.hard, job.hardNodes);
-        if (!job.appLimits) search.nodesBetweenTimeCheck = TIMED_NODE_CHECK;
-        auto stats = [&search]() {
-            const double ms = std::max(0.0, search.rtime() - search.tStart);
-            const long long nps = ms > 0 ? static_cast<long long>(search.totalNodes * 1000.0 / ms) : 0;
-            return " nodes " + std::to_string(search.totalNodes) + " nps " + std::to_string(nps) + " time " +
-                   std::to_string(static_cast<long long>(ms));
+        Progress run;
+        run.tStart = search.rtime();
+        search.rootMoveListener = [&](int depth, const MOVE& m, int number) {
+            if (search.rtime() - run.tStart < CURRMOVE_AFTER_MS) return;
+            send("info depth " + std::to_string(depth) + " currmove " + TEXTIO::moveToUCIString(m) +
+                 " currmovenumber " + std::to_string(run.movesBefore + number));
         };
-        std::string lastLine;
-        search.pvListener = [&](int depth, int score, bool upper, bool lower, const MOVE& m) {
-            std::string pv;
-            for (const MOVE& pm : search.tt->extractPVMoves(search.pos, m)) {
-                pv += ' ';
-                pv += TEXTIO::moveToUCIString(pm);
-            }
-            if (pv.empty()) {
-                pv += ' ';
-                pv += TEXTIO::moveToUCIString(m);
-            }
-            std::string line = "info depth " + std::to_string(depth) + " score " + scoreText(score) +
-                               (lower   ? " lowerbound"
-                                : upper ? " upperbound"
-                                        : "");
-            // Depth 1 reports after every root move; the unchanged ones are left out.
-            const std::string key = line + pv;
-            if (key == lastLine) return;
-            lastLine = key;
-            send(line + stats() + " pv" + pv);
-        };
-        best = search.iterativeDeepening(job.moves, job.maxDepth, job.maxNodes, true);
-        send("info" + stats());
+        if (job.lines > 1 && job.moves.size > 1) {
+            best = searchLines(search, job, run);
+        } else {
+            search.timeLimit(job.time.soft, job.time.hard);
+            search.hardStop(&stopFlag, job.time.hard, job.hardNodes);
+            if (!job.appLimits) search.nodesBetweenTimeCheck = TIMED_NODE_CHECK;
+            std::string lastLine;
+            search.pvListener = [&](int depth, int score, bool upper, bool lower, const MOVE& m) {
+                const std::string pv = pvText(search, m);
+                std::string line = "info depth " + std::to_string(depth) + " seldepth " +
+                                   std::to_string(std::max(depth, search.selDepth)) + " score " +
+                                   scoreText(score) +
+                                   (lower   ? " lowerbound"
+                                    : upper ? " upperbound"
+                                            : "");
+                // Depth 1 reports after every root move; the unchanged ones are left out.
+                const std::string key = line + pv;
+                if (key == lastLine) return;
+                lastLine = key;
+                send(line + statsText(search, run) + " pv" + pv);
+            };
+            best = search.iterativeDeepening(job.moves, job.maxDepth, job.maxNodes, true);
+        }
+        send("info" + statsText(search, run));
     }
     std::unique_lock<std::mutex> lock(stateMutex);
     stateChanged.wait(lock, [this] { return !holdBestMove; });
@@ -491,6 +515,72 @@ void UciEngine::runSearch(Job job) {
     send("bestmove " + (job.moves.size > 0 ? TEXTIO::moveToUCIString(best) : std::string("0000")));
     lock.unlock();
     stateChanged.notify_all();
+}
+
+MOVE UciEngine::searchLines(SEARCH& search, Job& job, Progress& run) {
+    // Depth by depth, each line is the best move among those the earlier lines of the depth
+    // left, searched to that depth (the table keeps the shallower iterations cheap). A depth
+    // is reported when all its lines are done, best first; a stopped depth is not.
+    struct Line {
+        MOVE move;
+        int selDepth = 0;
+        std::string pv;
+    };
+    const int lines = std::min(job.lines, job.moves.size);
+    std::vector<Line> done;
+    MOVE fallback = job.moves.m[0];
+    const int listSize = static_cast<int>(job.hashList.size());
+    bool cut = false;
+    for (int depth = 1; depth <= job.maxDepth + 1 && !cut; depth++) {
+        // The lines of the depth before lead the root list, in their order.
+        MoveList rest;
+        for (const Line& l : done) rest.m[rest.size++] = l.move;
+        for (int i = 0; i < job.moves.size; i++) {
+            bool taken = false;
+            for (const Line& l : done) taken = taken || l.move.equalsMove(job.moves.m[i]);
+            if (!taken) rest.m[rest.size++] = job.moves.m[i];
+        }
+        std::vector<Line> found;
+        run.movesBefore = 0;
+        for (int k = 0; k < lines && !cut; k++) {
+            const double elapsed = search.rtime() - run.tStart;
+            const double hardLeft = job.time.hard >= 0 ? job.time.hard - elapsed : -1;
+            const long long nodesLeft = job.hardNodes >= 0 ? job.hardNodes - run.nodesBefore : -1;
+            if ((job.time.hard >= 0 && hardLeft <= 0) || (job.hardNodes >= 0 && nodesLeft <= 0)) {
+                cut = true;
+                break;
+            }
+            search.Search(job.pos, job.hashList, listSize, *tt);
+            search.timeLimit(-1, -1);
+            search.hardStop(&stopFlag, hardLeft, nodesLeft);
+            search.nodesBetweenTimeCheck = TIMED_NODE_CHECK;
+            const MOVE m = search.iterativeDeepening(rest, depth - 1, -1, true);
+            run.nodesBefore += search.totalNodes;
+            if (depth == 1 && k == 0) fallback = m;
+            cut = search.wasAborted() || stopFlag.load() ||
+                  (job.time.hard >= 0 && search.rtime() - run.tStart >= job.time.hard) ||
+                  (job.hardNodes >= 0 && run.nodesBefore >= job.hardNodes);
+            if (cut) break;
+            found.push_back({m, std::max(depth, search.selDepth), pvText(search, m)});
+            // The move found leaves the list of the next line.
+            int at = 0;
+            while (!rest.m[at].equalsMove(m)) at++;
+            std::copy(rest.m + at + 1, rest.m + rest.size, rest.m + at);
+            rest.size--;
+            run.movesBefore++;
+        }
+        if (cut) break;
+        std::stable_sort(found.begin(), found.end(),
+                         [](const Line& a, const Line& b) { return a.move.score > b.move.score; });
+        for (size_t k = 0; k < found.size(); k++)
+            send("info depth " + std::to_string(depth) + " seldepth " + std::to_string(found[k].selDepth) +
+                 " multipv " + std::to_string(k + 1) + " score " + scoreText(found[k].move.score) +
+                 statsText(search, run) + " pv" + found[k].pv);
+        done = std::move(found);
+        if (job.time.soft >= 0 && search.rtime() - run.tStart >= job.time.soft) break;
+        if (job.maxNodes >= 0 && run.nodesBefore >= job.maxNodes) break;
+    }
+    return done.empty() ? fallback : done[0].move;
 }
 
 void UciEngine::stop() {

@@ -65,6 +65,13 @@ private:
         long long hardNodes = -1;
         MoveTime time;
         bool appLimits = false;  // the computer player's limits (Difficulty 0..199)
+        int lines = 1;           // the best moves to report (MultiPV)
+    };
+    // What a search has done so far, for its info lines.
+    struct Progress {
+        double tStart = 0;
+        long long nodesBefore = 0;  // nodes of the searches before the running one
+        int movesBefore = 0;        // root moves taken out of the running search's list
     };
 
     void uci();
@@ -80,6 +87,9 @@ private:
     // comes before the command takes effect).
     void stopAndJoin();
     void runSearch(Job job);
+    MOVE searchLines(SEARCH& search, Job& job, Progress& run);
+    std::string pvText(SEARCH& search, const MOVE& m) const;
+    std::string statsText(const SEARCH& search, const Progress& run) const;
     void info(std::string_view text) const;
     void send(std::string_view line) const;
     MoveTime timeFor(const GoParams& p) const;
@@ -95,6 +105,7 @@ private:
     int difficulty = -1;
     int moveOverhead = 30;
     int hashMB = DEFAULT_HASH_MB;
+    int multiPV = 1;
 
     // The running search. stopFlag is its hard stop; holdBestMove keeps the answer back
     // until stop or ponderhit (go infinite, go ponder), as the protocol wants.

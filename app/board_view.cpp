@@ -7,10 +7,6 @@
 #include "kinds.h"
 #include "main_controller.h"
 
-#ifndef ORVANE_MORE_GAMES_URL
-#define ORVANE_MORE_GAMES_URL "https://orvane.example/games"
-#endif
-
 namespace orvane::app {
 
 using platform::GraphicPtr;
@@ -40,6 +36,7 @@ std::string pieceKey(int code) {
 
 }  // namespace
 
+// A setting of the build (app/CMakeLists.txt).
 std::string moreGamesUrl() { return ORVANE_MORE_GAMES_URL; }
 
 void Main::DrawBoard() {
@@ -225,7 +222,7 @@ void Main::addAllButtons() {
 
     boardOrderDisplayer = platform_.createGraphic("boardOrderDisplayer");
     boardOrderDisplayer->setPosition(410, 285);
-    boardOrderDisplayer->setState(playerSide == "b" ? 2 : 1);
+    boardOrderDisplayer->setState(playerSide == Side::Black ? 2 : 1);
     guiContainer->addChild(boardOrderDisplayer);
 }
 

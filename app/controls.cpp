@@ -36,7 +36,7 @@ std::string clockText(const ClockCounters& c) {
 MatchClocks::MatchClocks(Main& main) : main_(main) {}
 
 MatchClocks::~MatchClocks() {
-    for (const char* target : {"timerPlayerListener", "timerOpponentListener", "setUpTimer"})
+    for (const char* target : {call::timerPlayerListener, call::timerOpponentListener, call::setUpTimer})
         main_.platform().killDelayedCallsTo(target);
 }
 
@@ -49,8 +49,8 @@ void MatchClocks::startPlayer() {
 // A start still waiting from setUpTimer belongs to the user's clock and is cancelled with it,
 // so that a move made within the first second of a card match leaves the clock stopped.
 void MatchClocks::stopPlayer() {
-    main_.platform().killDelayedCallsTo("timerPlayerListener");
-    main_.platform().killDelayedCallsTo("setUpTimer");
+    main_.platform().killDelayedCallsTo(call::timerPlayerListener);
+    main_.platform().killDelayedCallsTo(call::setUpTimer);
     playerRunning_ = false;
 }
 
@@ -61,7 +61,7 @@ void MatchClocks::startOpponent() {
 }
 
 void MatchClocks::stopOpponent() {
-    main_.platform().killDelayedCallsTo("timerOpponentListener");
+    main_.platform().killDelayedCallsTo(call::timerOpponentListener);
     opponentRunning_ = false;
 }
 
@@ -75,20 +75,20 @@ void MatchClocks::reset() {
 }
 
 void MatchClocks::setUpTimer() {
-    main_.platform().killDelayedCallsTo("setUpTimer");
-    main_.platform().delayedCall(1, "setUpTimer", [this] { startPlayer(); });
+    main_.platform().killDelayedCallsTo(call::setUpTimer);
+    main_.platform().delayedCall(1, call::setUpTimer, [this] { startPlayer(); });
 }
 
 void MatchClocks::timerPlayerListener() {
     addSecond(player);
     show("tempoPlayer", player);
-    main_.platform().delayedCall(1, "timerPlayerListener", [this] { timerPlayerListener(); });
+    main_.platform().delayedCall(1, call::timerPlayerListener, [this] { timerPlayerListener(); });
 }
 
 void MatchClocks::timerOpponentListener() {
     addSecond(opponent);
     show("tempoAvversario", opponent);
-    main_.platform().delayedCall(1, "timerOpponentListener", [this] { timerOpponentListener(); });
+    main_.platform().delayedCall(1, call::timerOpponentListener, [this] { timerOpponentListener(); });
 }
 
 void MatchClocks::show(const char* part, const ClockCounters& c) {
@@ -116,7 +116,7 @@ void Main::gameOptionsSelect(const std::string& name) {
             platform_.tween(*help_BTN, unfoldSeconds, {.y = oy + 2 * h}, Ease::Out);
         }
         // The first tap's fold stands: it cancels the later ones when it runs.
-        platform_.delayedCall(foldAfterSeconds, "closeGameOptions", [this] { closeGameOptions(); });
+        platform_.delayedCall(foldAfterSeconds, call::closeGameOptions, [this] { closeGameOptions(); });
         return;
     }
     if (name == "undo_BTN") {
@@ -142,7 +142,7 @@ void Main::gameOptionsSelect(const std::string& name) {
 }
 
 void Main::closeGameOptions() {
-    platform_.killDelayedCallsTo("closeGameOptions");
+    platform_.killDelayedCallsTo(call::closeGameOptions);
     const double ox = gameOptBTN->x();
     const double oy = gameOptBTN->y();
     platform_.tween(*undo_BTN, unfoldSeconds, {.x = ox, .y = oy}, Ease::Out);

@@ -29,7 +29,7 @@ GameMenuLoader::GameMenuLoader(platform::Platform& platform, ShellServicesFactor
 GameMenuLoader::~GameMenuLoader() {
     platform_.onResize({});
     platform_.onOrientationChange({});
-    for (const char* target : {"landscapeView", "portraitView", "checkPositions"})
+    for (const char* target : {call::landscapeView, call::portraitView, call::checkPositions})
         platform_.killDelayedCallsTo(target);
     if (giocoContainer) {
         platform_.killTweensOf(*giocoContainer);
@@ -76,9 +76,9 @@ void GameMenuLoader::listenToOrientation() {
 // the first, so both arrangements follow in order.
 void GameMenuLoader::onChange(Orientation o) {
     if (platform::isLandscape(o)) {
-        platform_.delayedCall(1, "landscapeView", [this] { landscapeView(); });
+        platform_.delayedCall(1, call::landscapeView, [this] { landscapeView(); });
     } else {
-        platform_.delayedCall(1, "portraitView", [this] { portraitView(); });
+        platform_.delayedCall(1, call::portraitView, [this] { portraitView(); });
     }
 }
 
@@ -160,8 +160,8 @@ void GameMenuLoader::apply(const Arrangement& a, const std::string& kind) {
 
 // The current arrangement comes back every 3 s until another change replaces it.
 void GameMenuLoader::reapplyLater(const std::string& kind) {
-    platform_.killDelayedCallsTo("checkPositions");
-    platform_.delayedCall(3, "checkPositions", [this, kind] { checkPositions(kind); });
+    platform_.killDelayedCallsTo(call::checkPositions);
+    platform_.delayedCall(3, call::checkPositions, [this, kind] { checkPositions(kind); });
 }
 
 // Tap on the orientation button: the first asks for upright, the next for landscape, and so on.

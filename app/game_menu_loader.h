@@ -13,8 +13,7 @@ namespace orvane::app {
 
 class GameMenuLoader {
 public:
-    explicit GameMenuLoader(platform::Platform& platform,
-                            ShellServicesFactory services = makeStandInServices);
+    explicit GameMenuLoader(platform::Platform& platform, ShellServicesFactory services = makeShellServices);
     ~GameMenuLoader();
     GameMenuLoader(const GameMenuLoader&) = delete;
     GameMenuLoader& operator=(const GameMenuLoader&) = delete;

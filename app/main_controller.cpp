@@ -14,7 +14,8 @@ Main::Main(platform::Platform& platform, ShellServicesFactory services)
 
 Main::~Main() {
     if (timer_) platform_.stopTimer(timer_);
-    for (const char* target : {"init", "ProcessWithDelay", "matchWon", "matchLost", "closeGameOptions"})
+    for (const char* target :
+         {call::init, call::ProcessWithDelay, call::matchWon, call::matchLost, call::closeGameOptions})
         platform_.killDelayedCallsTo(target);
     // The overlay items live on the stage, which outlives the controller; their handlers
     // call into it, so they leave with it.
@@ -115,7 +116,7 @@ void Main::initMe() {
     const double down = platform_.stageSize().height + menuContainer->bounds().height;
     platform_.tween(*menuContainer, 0.75, {.y = down}, Ease::InOut,
                     [this] { services_.menu->tweenInitComplete(); });
-    platform_.delayedCall(1, "init", [this] { init(); });
+    platform_.delayedCall(1, call::init, [this] { init(); });
 }
 
 void Main::init() {
@@ -164,7 +165,7 @@ void Main::onTimer() {
 }
 
 void Main::SetNewGame() {
-    const bool human = WhatPlayer == "human";
+    const bool human = WhatPlayer == Opponent::Human;
     reg_->newGame([&](bool white) -> std::unique_ptr<PLAYER> {
         if (white || human) return reg_->HumanPlayer.clone();
         return reg_->ComputerPlayer.clone();
@@ -221,7 +222,7 @@ void Main::MoveController() {
         setBoardInput(false);
         if (!isPuzzleGameMatch) {
             const int seconds = static_cast<int>(platform_.random() * 6);
-            platform_.delayedCall(seconds, "ProcessWithDelay",
+            platform_.delayedCall(seconds, call::ProcessWithDelay,
                                   [this, command] { ProcessWithDelay(command, true); });
         } else {
             displayAllPosition();
@@ -252,9 +253,9 @@ bool Main::displayAllPosition() {
     GAME& game = *Game();
     SetUpBoard(game.pos);
     reg_->TextIO.dispBoard(game.pos);
-    const std::string state = game.getGameStateString();
-    if (state == "Game over, white mates!" || state == "Game over, black mates!" ||
-        state == "Game over, draw by stalemate!") {
+    const int state = game.getGameState();
+    if (state == GAMESTATE::WHITE_MATE || state == GAMESTATE::BLACK_MATE ||
+        state == GAMESTATE::WHITE_STALEMATE || state == GAMESTATE::BLACK_STALEMATE) {
         GameOver(state);
         return true;
     }
@@ -263,7 +264,7 @@ bool Main::displayAllPosition() {
     return false;
 }
 
-void Main::GameOver(const std::string& state) {
+void Main::GameOver(int state) {
     services_.clocks->stopPlayer();
     services_.clocks->stopOpponent();
     if (isPuzzleGameMatch) {
@@ -271,18 +272,18 @@ void Main::GameOver(const std::string& state) {
         for (int i = 0; i < 3; i++) Game()->processString("undo");
         return;
     }
-    services_.messages->gameOver(state);
-    if (state == "Game over, white mates!") {
+    services_.messages->gameOver(GAMESTATE::message(state));
+    if (state == GAMESTATE::WHITE_MATE) {
         if (reverse) {
-            platform_.delayedCall(1, "matchLost", [this] { matchLost(); });
+            platform_.delayedCall(1, call::matchLost, [this] { matchLost(); });
         } else {
-            platform_.delayedCall(1, "matchWon", [this] { matchWon(); });
+            platform_.delayedCall(1, call::matchWon, [this] { matchWon(); });
         }
-    } else if (state == "Game over, black mates!") {
+    } else if (state == GAMESTATE::BLACK_MATE) {
         if (reverse) {
-            platform_.delayedCall(1, "matchWon", [this] { matchWon(); });
+            platform_.delayedCall(1, call::matchWon, [this] { matchWon(); });
         } else {
-            platform_.delayedCall(1, "matchLost", [this] { matchLost(); });
+            platform_.delayedCall(1, call::matchLost, [this] { matchLost(); });
         }
     } else {
         onNewGame();
@@ -318,6 +319,19 @@ void Main::rimuoviAssolvenza() {
 }
 
 void Main::onNewGame() { services_.menu->onNewGame(); }
+
+void Main::setUpMatch(const MatchSetup& setup) {
+    difficulty() = setup.difficulty;
+    reverse = setup.reverse;
+    if (setup.opponent) WhatPlayer = *setup.opponent;
+    if (setup.achievementRankMatch) achievementRankMatch = *setup.achievementRankMatch;
+    if (setup.isPuzzleGameMatch) isPuzzleGameMatch = *setup.isPuzzleGameMatch;
+}
+
+void Main::chooseCharacter(const std::string& label, int strength) {
+    _cardLabel = label;
+    difficulty() = strength;
+}
 
 void Main::setBoardInput(bool enabled) {
     boardInput_ = enabled;

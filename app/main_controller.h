@@ -4,13 +4,16 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "kinds.h"
 #include "platform.h"
 #include "registry.h"
 #include "shell_services.h"
+#include "shell_types.h"
 
 namespace orvane::app {
 
@@ -19,9 +22,18 @@ public:
     // Board geometry in board-layer units.
     static constexpr double boardLeft = 20;
     static constexpr double boardTop = 20;
-    static constexpr double cell = 45;
+    static constexpr double cell = squareSize;
 
-    Main(platform::Platform& platform, ShellServicesFactory services = makeStandInServices);
+    // What a match start sets before the new game is made; the unset choices stay as they are.
+    struct MatchSetup {
+        int difficulty = 0;
+        bool reverse = false;
+        std::optional<Opponent> opponent = {};
+        std::optional<bool> achievementRankMatch = {};
+        std::optional<bool> isPuzzleGameMatch = {};
+    };
+
+    Main(platform::Platform& platform, ShellServicesFactory services = makeShellServices);
     ~Main();
     Main(const Main&) = delete;
     Main& operator=(const Main&) = delete;
@@ -44,7 +56,8 @@ public:
     bool ProcessWithDelay(const std::string& command, bool announce);
     // Returns true when the redraw started the game-over flow.
     bool displayAllPosition();
-    void GameOver(const std::string& state);
+    // The game-over flow for a mate or a stalemate (a GAMESTATE code); it runs once per game.
+    void GameOver(int state);
     void matchWon();
     void matchLost();
 
@@ -77,9 +90,17 @@ public:
     std::string& moveTo() { return reg_->shell.moveTo; }
     int& difficulty() { return reg_->difficulty; }
 
-    // Controller state.
-    std::string playerSide = "w";
-    std::string WhatPlayer = "computer";
+    // The menu's choices and match starts.
+    void choosePlayerSide(Side side) { playerSide = side; }
+    void chooseOpponent(Opponent opponent) { WhatPlayer = opponent; }
+    void setUpMatch(const MatchSetup& setup);
+    // The character of a card match: its label and its strength.
+    void chooseCharacter(const std::string& label, int strength);
+    void setNewGamePanel(platform::GraphicPtr panel) { newGameMc = std::move(panel); }
+
+    // Controller state (written through the operations above and the shell's own steps).
+    Side playerSide = Side::White;
+    Opponent WhatPlayer = Opponent::Computer;
     bool reverse = false;
     bool mess = false;
     int Pause = 0;

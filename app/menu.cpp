@@ -84,7 +84,7 @@ void Menu::createPanels(platform::Graphic& menuContainer, std::function<void()> 
     nav_ = std::make_unique<Navigation>(
         p, menuContainer,
         std::vector<GraphicPtr>{achievementMenu_->mc, newGame_->mc, cardPlayers_->mc, chessPuzzleMenu_->mc});
-    main_.newGameMc = newGame_->mc;
+    main_.setNewGamePanel(newGame_->mc);
 
     const GraphicPtr& ng = newGame_->mc;
     for (const char* button :
@@ -107,12 +107,14 @@ void Menu::createPanels(platform::Graphic& menuContainer, std::function<void()> 
 
 void Menu::initSide(const std::string& button) {
     if (button == "whiteSideBtn" || button == "blackSideBtn" || button == "randomSideBtn") {
-        main_.playerSide = button == "whiteSideBtn" ? "w" : (button == "blackSideBtn" ? "b" : "r");
+        main_.choosePlayerSide(button == "whiteSideBtn"   ? Side::White
+                               : button == "blackSideBtn" ? Side::Black
+                                                          : Side::Random);
         newGame_->markSide(main_.playerSide);
     } else if (button == "computerSideBtn" || button == "humanSideBtn") {
-        main_.WhatPlayer = button == "humanSideBtn" ? "human" : "computer";
+        main_.chooseOpponent(button == "humanSideBtn" ? Opponent::Human : Opponent::Computer);
         newGame_->markOpponent(main_.WhatPlayer);
-        newGame_->setSliderShown(main_.WhatPlayer == "computer");
+        newGame_->setSliderShown(main_.WhatPlayer == Opponent::Computer);
     }
 }
 
@@ -120,7 +122,7 @@ void Menu::onNewGame() {
     for (const GraphicPtr& b : main_.BTN_Container) b->setVisible(false);
     newGame_->setSliderShown(true);
     main_.ShowCursor("");
-    main_.WhatPlayer = "computer";
+    main_.chooseOpponent(Opponent::Computer);
     newGame_->markOpponent(main_.WhatPlayer);
     newGame_->markSide(main_.playerSide);
     const platform::Size stage = main_.platform().stageSize();
@@ -139,7 +141,7 @@ void Menu::newAchievementMatch() { panelClosed("newAchievementRank"); }
 
 void Menu::newPuzzleMatch() { panelClosed("puzzleChess"); }
 
-void Menu::prepareNewGame() { main_.platform().killDelayedCallsTo("ProcessWithDelay"); }
+void Menu::prepareNewGame() { main_.platform().killDelayedCallsTo(call::ProcessWithDelay); }
 
 // A menu that is not open (sliding away, or before the first game exists) takes no starts and
 // no closes: a second tap on a start button while the menu slides away would make a second game.
@@ -147,23 +149,23 @@ void Menu::panelClosed(const std::string& kind) {
     if (!open_) return;
     if (!kind.empty()) {
         if (kind == "newGame") {
-            main_.difficulty() = newGame_->difficulty;
-            main_.reverse =
-                main_.playerSide == "b" || (main_.playerSide == "r" && main_.platform().random() > 0.5);
-            main_.achievementRankMatch = false;
-            main_.isPuzzleGameMatch = false;
+            const Side side = main_.playerSide;
+            const bool black =
+                side == Side::Black || (side == Side::Random && main_.platform().random() > 0.5);
+            main_.setUpMatch({.difficulty = newGame_->difficulty,
+                              .reverse = black,
+                              .achievementRankMatch = false,
+                              .isPuzzleGameMatch = false});
         } else if (kind == "newAchievementRank") {
-            main_.difficulty() = achievementMenu_->_achievementDifficulty;
-            main_.reverse = false;
-            main_.WhatPlayer = "computer";
-            main_.achievementRankMatch = true;
-            main_.isPuzzleGameMatch = false;
+            main_.setUpMatch({.difficulty = achievementMenu_->_achievementDifficulty,
+                              .opponent = Opponent::Computer,
+                              .achievementRankMatch = true,
+                              .isPuzzleGameMatch = false});
         } else if (kind == "puzzleChess") {
-            main_.difficulty() = 0;
-            main_.reverse = false;
-            main_.WhatPlayer = "computer";
-            main_.achievementRankMatch = false;
-            main_.isPuzzleGameMatch = true;
+            main_.setUpMatch({.difficulty = 0,
+                              .opponent = Opponent::Computer,
+                              .achievementRankMatch = false,
+                              .isPuzzleGameMatch = true});
         }
         main_._chessMatchInfo->setVisible(false);
         prepareNewGame();
@@ -181,8 +183,7 @@ void Menu::CardNewGame(const std::string& notice) {
         clocks.stopPlayer();
         clocks.stopOpponent();
         clocks.reset();
-        main_.reverse = false;
-        main_.WhatPlayer = "computer";
+        main_.setUpMatch({.difficulty = main_.difficulty(), .opponent = Opponent::Computer});
         prepareNewGame();
         main_.SetNewGame();
         clocks.setUpTimer();

@@ -68,14 +68,16 @@ std::string NewGamePanel::label(int difficulty) {
     return "cpu:" + std::to_string(static_cast<int>(std::floor(difficulty / 2.0 + 0.5)));
 }
 
-void NewGamePanel::markSide(const std::string& side) {
-    const char* button = side == "b" ? "blackSideBtn" : (side == "r" ? "randomSideBtn" : "whiteSideBtn");
+void NewGamePanel::markSide(Side side) {
+    const char* button = side == Side::Black    ? "blackSideBtn"
+                         : side == Side::Random ? "randomSideBtn"
+                                                : "whiteSideBtn";
     const platform::GraphicPtr b = mc->part(button);
     mc->part("sideDisplayer")->setPosition(b->x(), b->y());
 }
 
-void NewGamePanel::markOpponent(const std::string& opponent) {
-    const platform::GraphicPtr b = mc->part(opponent == "human" ? "humanSideBtn" : "computerSideBtn");
+void NewGamePanel::markOpponent(Opponent opponent) {
+    const platform::GraphicPtr b = mc->part(opponent == Opponent::Human ? "humanSideBtn" : "computerSideBtn");
     mc->part("opponentDisplayer")->setPosition(b->x(), b->y());
 }
 
@@ -110,8 +112,7 @@ void CardPlayers::playMatch() {
     const std::string card = currentCard();
     for (std::size_t i = 0; i < _characters.size(); i++) {
         if (_characters[i] != card) continue;
-        main_.difficulty() = _difficulty[i];
-        main_._cardLabel = card;
+        main_.chooseCharacter(card, _difficulty[i]);
         notice_(START_CARD_MATCH);
         return;
     }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform.h"
+#include "shell_types.h"
 
 namespace orvane::app {
 
@@ -37,8 +38,8 @@ public:
     void setSliderShown(bool shown);
     // The side marker onto the button of "w", "b" or "r"; the opponent marker onto the button
     // of "computer" or "human".
-    void markSide(const std::string& side);
-    void markOpponent(const std::string& opponent);
+    void markSide(Side side);
+    void markOpponent(Opponent opponent);
 
     // "cpu:" followed by half the difficulty, rounded half up.
     static std::string label(int difficulty);

@@ -1,12 +1,11 @@
 // The services that Main calls on the parts of the shell built around it: the menus, the
-// clocks, the banner, the sounds and the adverts. Each is a small interface; the stand-ins of
-// shell_services.cpp keep the calls working (and recorded) until the full versions take over.
+// clocks, the banner, the sounds and the adverts. Each is a small interface, so that a test can
+// put a wrapper around one.
 #pragma once
 
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "platform.h"
 
@@ -72,36 +71,18 @@ public:
     virtual void showInterstitial() = 0;
 };
 
-struct ServiceRecord;
-
 struct ShellServices {
     std::unique_ptr<MenuService> menu;
     std::unique_ptr<ClockService> clocks;
     std::unique_ptr<MessageService> messages;
     std::unique_ptr<AudioService> audio;
     std::unique_ptr<AdsService> ads;
-    std::shared_ptr<ServiceRecord> record;  // what the stand-ins saw; null for other services
 };
 
 // Makes the services for a controller; called once, early in its start-up.
 using ShellServicesFactory = std::function<ShellServices(Main&)>;
 
-// The shell's services, each behind a stand-in that notes its calls in the record on the way.
-ShellServices makeStandInServices(Main& main);
-
-struct ClockRecord {
-    bool playerRunning = false;
-    bool opponentRunning = false;
-    std::vector<std::string> calls;  // "startPlayer", "stopPlayer", ...
-};
-
-struct ServiceRecord {
-    ClockRecord clocks;
-    std::vector<bool> checks;            // infoCheck arguments
-    std::vector<std::string> gameOvers;  // gameOver texts
-    std::vector<std::string> sounds;     // played keys
-    int interstitials = 0;
-    int menuOpenings = 0;
-};
+// The shell's services: the menu, the match clocks, the banner, the sounds and the adverts.
+ShellServices makeShellServices(Main& main);
 
 }  // namespace orvane::app

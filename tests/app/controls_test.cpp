@@ -62,9 +62,9 @@ TEST_F(ControlsTest, AStartedClockGainsASecondAtOnceThenOneASecondWithOneTickPen
     EXPECT_EQ(clockText("tempoAvversario"), "00:00:03");
     clocks().startOpponent();  // a restart cancels the pending tick
     EXPECT_EQ(clockText("tempoAvversario"), "00:00:04");
-    EXPECT_EQ(p.pendingDelayedCalls("timerOpponentListener"), 1);
+    EXPECT_EQ(p.pendingDelayedCalls(call::timerOpponentListener), 1);
     clocks().stopOpponent();
-    EXPECT_EQ(p.pendingDelayedCalls("timerOpponentListener"), 0);
+    EXPECT_EQ(p.pendingDelayedCalls(call::timerOpponentListener), 0);
     p.advance(5000);
     EXPECT_EQ(clockText("tempoAvversario"), "00:00:04");
     EXPECT_EQ(clockText("tempoPlayer"), "00:00:00");
@@ -83,10 +83,11 @@ TEST_F(ControlsTest, ClocksSwitchWithTheMovesAndStopAtTheEnd) {
     EXPECT_FALSE(clocks().opponentRunning());
     // The opponent's clock ran while the computer thought and waited.
     EXPECT_EQ(clockText("tempoAvversario"), "00:00:04");  // a second at its start, then three
-    m().GameOver("Game over, draw by stalemate!");
+    m().GameOver(GAMESTATE::WHITE_STALEMATE);
     EXPECT_FALSE(clocks().playerRunning() || clocks().opponentRunning());
-    EXPECT_EQ(p.pendingDelayedCalls("timerPlayerListener") + p.pendingDelayedCalls("timerOpponentListener"),
-              0);
+    EXPECT_EQ(
+        p.pendingDelayedCalls(call::timerPlayerListener) + p.pendingDelayedCalls(call::timerOpponentListener),
+        0);
 }
 
 struct FoldCase {
@@ -125,11 +126,11 @@ TEST_P(OptionsFoldTest, OptionsUnfoldAlongTheScreenAndFoldAfterFourSecondsEvenWh
     }
     p.advance(1250);  // 2 s after the first tap
     unfold();
-    EXPECT_EQ(p.pendingDelayedCalls("closeGameOptions"), 2);
+    EXPECT_EQ(p.pendingDelayedCalls(call::closeGameOptions), 2);
     p.advance(1990);
     EXPECT_TRUE(p.isShown(*m().help_BTN));
     p.advance(20);  // 4 s after the first tap: the fold starts and cancels the later one
-    EXPECT_EQ(p.pendingDelayedCalls("closeGameOptions"), 0);
+    EXPECT_EQ(p.pendingDelayedCalls(call::closeGameOptions), 0);
     p.advance(750);
     EXPECT_FALSE(p.isShown(*m().undo_BTN));
     EXPECT_FALSE(p.isShown(*m().help_BTN));
@@ -161,7 +162,7 @@ TEST_F(ControlsTest, ClosingTheShellWhileTheOptionsAreOutAndTheClocksRunLeavesNo
 
 TEST_F(ControlsTest, UndoAfterOnePlyOnlyFolds) {
     startUp();
-    m().WhatPlayer = "human";
+    m().chooseOpponent(Opponent::Human);
     p.tapOn(*m().newGameMc->part("startBtn"));
     p.advance(1500);
     tapSquare("e2");
@@ -199,7 +200,7 @@ TEST_F(ControlsTest, UndoAgainstTheComputerTakesBackTwoPlies) {
 
 TEST_F(ControlsTest, UndoBetweenTwoPeopleTakesBackOnePlyAlsoAfterTheMenuWasOpened) {
     startUp();
-    m().WhatPlayer = "human";
+    m().chooseOpponent(Opponent::Human);
     p.tapOn(*m().newGameMc->part("startBtn"));
     p.advance(1500);
     for (const auto& [from, to] : {std::pair{"e2", "e4"}, std::pair{"e7", "e5"}, std::pair{"g1", "f3"}}) {
@@ -216,7 +217,7 @@ TEST_F(ControlsTest, UndoBetweenTwoPeopleTakesBackOnePlyAlsoAfterTheMenuWasOpene
     p.advance(1000);
     p.tapOn(*m().newGameMc->part("closeBtn"));
     p.advance(1000);
-    ASSERT_EQ(m().WhatPlayer, "computer");
+    ASSERT_EQ(m().WhatPlayer, Opponent::Computer);
     tapOption(m().undo_BTN);
     EXPECT_EQ(game().currentMove, 1);
 }

@@ -125,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(Delays, DisplayDelayTest,
 
 TEST_F(MainLoopTest, WithBlackChosenTheComputerMovesFirstOnATurnedBoard) {
     startUp();
-    m().playerSide = "b";
+    m().choosePlayerSide(Side::Black);
     p.tapOn(*m().newGameMc->part("startBtn"));
     EXPECT_TRUE(m().reverse);
     EXPECT_EQ(m().boardOrderDisplayer->state(), 2);
@@ -169,7 +169,7 @@ TEST_F(MainLoopTest, DrawClaimByTheComputerEndsTheGameWithoutTheGameOverFlow) {
 }
 
 struct EndCase {
-    const char* state;
+    int state;
     bool reverse;
     const char* sound;  // "" for none
     bool fade;
@@ -178,18 +178,18 @@ struct EndCase {
 TEST_F(MainLoopTest, GameOverFollowsTheBoardOrientation) {
     startGame();
     const std::vector<EndCase> cases = {
-        {"Game over, white mates!", false, "WIN", false},    {"Game over, white mates!", true, "LOOSE", true},
-        {"Game over, black mates!", false, "LOOSE", true},   {"Game over, black mates!", true, "WIN", false},
-        {"Game over, draw by stalemate!", false, "", false},
+        {GAMESTATE::WHITE_MATE, false, "WIN", false},   {GAMESTATE::WHITE_MATE, true, "LOOSE", true},
+        {GAMESTATE::BLACK_MATE, false, "LOOSE", true},  {GAMESTATE::BLACK_MATE, true, "WIN", false},
+        {GAMESTATE::BLACK_STALEMATE, false, "", false},
     };
     for (const EndCase& c : cases) {
-        SCOPED_TRACE(std::string(c.state) + (c.reverse ? " reversed" : ""));
+        SCOPED_TRACE(GAMESTATE::message(c.state) + (c.reverse ? " reversed" : ""));
         p.advance(5000);
         m().reverse = c.reverse;
         const size_t sounds = record().sounds.size();
         const int openings = record().menuOpenings;
         m().GameOver(c.state);
-        EXPECT_EQ(record().gameOvers.back(), c.state);
+        EXPECT_EQ(record().gameOvers.back(), GAMESTATE::message(c.state));
         EXPECT_FALSE(record().clocks.playerRunning || record().clocks.opponentRunning);
         if (*c.sound == 0) {
             EXPECT_EQ(record().menuOpenings, openings + 1);  // at once
@@ -242,7 +242,7 @@ TEST_F(MainLoopTest, CheckIsAnnouncedForTheSideToMove) {
 
 TEST_F(MainLoopTest, TwoPeoplePlayBothSidesOnTheBoard) {
     startUp();
-    m().WhatPlayer = "human";
+    m().chooseOpponent(Opponent::Human);
     p.tapOn(*m().newGameMc->part("startBtn"));
     p.advance(1500);
     ASSERT_TRUE(game().blackPlayer->isHumanPlayer());

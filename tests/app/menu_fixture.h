@@ -1,5 +1,4 @@
-// A shell whose menu and clocks the test reaches directly (the other services are the usual
-// recorded ones).
+// A shell whose menu and clocks the test reaches directly.
 #pragma once
 
 #include "controls.h"
@@ -14,13 +13,9 @@ struct MenuHandles {
 
     ShellServicesFactory factory() {
         return [this](Main& main) {
-            ShellServices s = makeStandInServices(main);
-            auto m = std::make_unique<Menu>(main);
-            menu = m.get();
-            s.menu = std::move(m);
-            auto c = std::make_unique<MatchClocks>(main);
-            clocks = c.get();
-            s.clocks = std::move(c);
+            ShellServices s = makeShellServices(main);
+            menu = dynamic_cast<Menu*>(s.menu.get());
+            clocks = dynamic_cast<MatchClocks*>(s.clocks.get());
             return s;
         };
     }

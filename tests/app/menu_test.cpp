@@ -123,7 +123,7 @@ TEST(NewGamePanelLabel, HalfTheDifficultyRoundedHalfUp) {
 TEST_F(MenuTest, HumanChosenThenMenuReopenedShowsTheComputerAgain) {
     openedMenu();
     p.tapOn(*m().newGameMc->part("humanSideBtn"));
-    EXPECT_EQ(m().WhatPlayer, "human");
+    EXPECT_EQ(m().WhatPlayer, Opponent::Human);
     EXPECT_TRUE(markerOn("opponentDisplayer", "humanSideBtn"));
     EXPECT_FALSE(p.isShown(*panel().pinMC));
     EXPECT_FALSE(p.isShown(*panel().sliderMC));
@@ -132,11 +132,11 @@ TEST_F(MenuTest, HumanChosenThenMenuReopenedShowsTheComputerAgain) {
     EXPECT_TRUE(m().boardInputEnabled());
     p.advance(1000);
     EXPECT_FALSE(p.isShown(*m().menuContainer));
-    EXPECT_EQ(m().WhatPlayer, "human");  // until the next opening
+    EXPECT_EQ(m().WhatPlayer, Opponent::Human);  // until the next opening
     p.tapOn(*m().menuBTN);
     p.advance(1000);
     EXPECT_FALSE(m().boardInputEnabled());
-    EXPECT_EQ(m().WhatPlayer, "computer");
+    EXPECT_EQ(m().WhatPlayer, Opponent::Computer);
     EXPECT_TRUE(markerOn("opponentDisplayer", "computerSideBtn"));
     EXPECT_TRUE(p.isShown(*panel().pinMC));
     p.tapOn(*m().newGameMc->part("startBtn"));
@@ -147,7 +147,7 @@ TEST_F(MenuTest, HumanChosenThenMenuReopenedShowsTheComputerAgain) {
 TEST_F(MenuTest, RandomSideGivesEachSideAboutHalfTheTime) {
     openedMenu();
     p.tapOn(*m().newGameMc->part("randomSideBtn"));
-    EXPECT_EQ(m().playerSide, "r");
+    EXPECT_EQ(m().playerSide, Side::Random);
     EXPECT_TRUE(markerOn("sideDisplayer", "randomSideBtn"));
     std::mt19937 rng(2024);
     std::uniform_real_distribution<double> uniform(0, 1);
@@ -223,7 +223,7 @@ TEST_F(MenuTest, EveryCharacterPlaysAtItsDifficulty) {
 
 TEST_F(MenuTest, CardStartResetsTheClocksAndTheUsersClockStartsASecondLater) {
     openedMenu();
-    m().playerSide = "b";  // a card match is played with white all the same
+    m().choosePlayerSide(Side::Black);  // a card match is played with white all the same
     clocks().player = {12, 3, 1};
     clocks().opponent = {5, 4, 0};
     clocks().startOpponent();
@@ -231,7 +231,7 @@ TEST_F(MenuTest, CardStartResetsTheClocksAndTheUsersClockStartsASecondLater) {
     playCharacter("Dave");
     EXPECT_FALSE(m().reverse);
     EXPECT_TRUE(game().whitePlayer->isHumanPlayer());
-    EXPECT_EQ(m().WhatPlayer, "computer");
+    EXPECT_EQ(m().WhatPlayer, Opponent::Computer);
     EXPECT_TRUE(p.isShown(*m()._chessMatchInfo));
     EXPECT_EQ(record().interstitials, ads + 1);
     EXPECT_EQ(clockText("tempoPlayer"), "00:00:00");
@@ -245,7 +245,7 @@ TEST_F(MenuTest, CardStartResetsTheClocksAndTheUsersClockStartsASecondLater) {
     p.advance(3000);
     EXPECT_EQ(clockText("tempoPlayer"), "00:00:04");
     EXPECT_EQ(clockText("tempoAvversario"), "00:00:00");
-    EXPECT_EQ(p.pendingDelayedCalls("timerPlayerListener"), 1);
+    EXPECT_EQ(p.pendingDelayedCalls(call::timerPlayerListener), 1);
     // A start from the new game panel hides the panel again and keeps the counters.
     p.tapOn(*m().menuBTN);
     p.advance(1000);
@@ -282,7 +282,7 @@ TEST_F(MenuTest, AStartDropsTheReplyOfTheGameItReplaces) {
     tapSquare("e2");
     tapSquare("e4");
     ASSERT_TRUE(runUntil([&] { return game().currentMove == 2; }, 200));
-    ASSERT_EQ(p.pendingDelayedCalls("ProcessWithDelay"), 1);
+    ASSERT_EQ(p.pendingDelayedCalls(call::ProcessWithDelay), 1);
     p.tapOn(*m().menuBTN);
     p.advance(1000);
     playCharacter("Pat");
@@ -351,7 +351,7 @@ TEST_F(MenuTest, AchievementStartWaitsForTheNextAchievementAndHidesTheOptions) {
 
 TEST_F(MenuTest, PuzzleStartLetsTheComputerPlayAtDifficultyZeroWithoutAnAdvert) {
     openedMenu();
-    m().playerSide = "b";
+    m().choosePlayerSide(Side::Black);
     const int ads = record().interstitials;
     menu().newPuzzleMatch();
     EXPECT_TRUE(m().isPuzzleGameMatch);

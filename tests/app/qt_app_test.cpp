@@ -214,7 +214,7 @@ TEST(QtAppTest, SlowTwoPeoplePlayToAMateThenTheBannerTheQuestionAndTheMenu) {
     Main& m = *app.loader->gioco;
     ASSERT_TRUE(waitUntil([&] { return m.Act && m.services().menu->isOpen(); }, 60000));
     pump(1000);
-    m.WhatPlayer = "human";
+    m.chooseOpponent(Opponent::Human);
     click(p, m.newGameMc->part("startBtn")->localToGlobal({75, 25}));
     ASSERT_TRUE(waitUntil([&] { return m.boardInputEnabled() && !m.services().menu->isOpen(); }, 5000));
     ASSERT_TRUE(m.Game()->blackPlayer->isHumanPlayer());
@@ -349,7 +349,7 @@ TEST(QtAppTest, SlowMenuChoosesACharacterAndTheClocksRun) {
         click(p, part->localToGlobal({part->width() / 2, part->height() / 2}));
     };
     clickPart(m.newGameMc, "blackSideBtn");
-    EXPECT_EQ(m.playerSide, "b");
+    EXPECT_EQ(m.playerSide, Side::Black);
     click(p, m.services().menu->navRight()->localToGlobal({0, 0}));
     pump(1300);
     EXPECT_EQ(cards->x(), 0);

@@ -1,5 +1,5 @@
-// A shell on the headless platform: the root object with the stand-in services, driven by
-// the virtual clock.
+// A shell on the headless platform: the root object with its services, each noting its calls in
+// the record, driven by the virtual clock.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,22 +11,24 @@
 #include "game_menu_loader.h"
 #include "headless_kinds.h"
 #include "headless_platform.h"
+#include "recording_services.h"
 
 namespace orvane::app {
 
 class ShellFixture : public ::testing::Test {
 protected:
     explicit ShellFixture(platform::Size screen = {1280, 720},
-                          ShellServicesFactory services = makeStandInServices)
+                          ShellServicesFactory services = makeShellServices)
         : p(screen, 7) {
         registerKinds(p);
-        loader = std::make_unique<GameMenuLoader>(p, std::move(services));
+        loader = std::make_unique<GameMenuLoader>(
+            p, [this, services](Main& main) { return recordCalls(services(main), record_); });
     }
     ~ShellFixture() override { loader.reset(); }
 
     Main& m() { return *loader->gioco; }
     GAME& game() { return *m().Game(); }
-    const ServiceRecord& record() { return *m().services().record; }
+    const ServiceRecord& record() { return *record_; }
 
     // Runs 20 ms steps until the condition holds; false when it did not within the time.
     template <class F>
@@ -82,6 +84,7 @@ protected:
         return out;
     }
 
+    std::shared_ptr<ServiceRecord> record_ = std::make_shared<ServiceRecord>();
     platform::headless::HeadlessPlatform p;
     std::unique_ptr<GameMenuLoader> loader;
 };

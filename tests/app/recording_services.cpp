@@ -4,7 +4,6 @@ namespace orvane::app {
 
 namespace {
 
-
 class RecordingMenu final : public MenuService {
 public:
     RecordingMenu(std::shared_ptr<ServiceRecord> record, std::unique_ptr<MenuService> inner)

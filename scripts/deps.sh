@@ -11,6 +11,10 @@ packages=(
   qml6-module-qtquick-controls qml6-module-qtquick-templates qml6-module-qtmultimedia
   fonts-dejavu-core xvfb xauth
 )
+# The PGN read-back test runs a standard reader on Node.js (installed from npm by the test).
+if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
+  packages+=(nodejs npm)
+fi
 if [ "${1:-}" = "--bench" ]; then
   packages+=(stockfish)
 fi

@@ -2,20 +2,26 @@
 // game's processString; around it the board, the move list and the game's end are shown.
 //
 //   orvane-cli [--white human|computer] [--black human|computer] [--difficulty 0-199]
-//              [--seed <n>] [--quiet] [--log]
+//              [--seed <n>] [--quiet] [--log] [--pgn FILE]
 //     --white, --black  who plays each side (default: white human, black computer)
 //     --difficulty      the computer's strength (default 60)
 //     --seed            a fixed random source: keys, book choices and line skipping repeat
 //     --quiet           print only command results, refused lines and the end-of-game message
 //     --log             write the diagnostic log to stderr
+//     --pgn FILE        when the program ends, write the game to FILE as PGN (replacing it)
 //
 // With both sides played by the computer the game runs to its end (at most 400 plies),
 // then the move list and the result are printed.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -23,6 +29,7 @@
 
 #include "game.h"
 #include "large_block_source.h"
+#include "pgn.h"
 #include "registry.h"
 
 using namespace orvane;
@@ -36,6 +43,7 @@ struct Options {
     bool blackComputer = true;
     int difficulty = 60;
     std::optional<uint64_t> seed;
+    std::string pgnFile;
 };
 
 constexpr int maxComputerPlies = 400;
@@ -217,9 +225,51 @@ bool parseSide(const char* text, bool& computer) {
     return true;
 }
 
+// The current game as PGN: finished with its result, unfinished with "*".
+std::string gamePGN(Registry& reg, const Options& opt) {
+    const GAME& g = *reg.Game;
+    auto name = [&](const PLAYER* p) {
+        return p && !p->isHumanPlayer() ? "Orvane (difficulty " + std::to_string(opt.difficulty) + ")"
+                                        : std::string("Human");
+    };
+    PgnTags tags;
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm utc{};
+    if (gmtime_r(&now, &utc)) tags.date = PGN::dateTag(utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday);
+    tags.white = name(g.whitePlayer.get());
+    tags.black = name(g.blackPlayer.get());
+    return PGN(reg.TextIO, reg.MoveGen).write(g, tags);
+}
+
+// Writes the text to a new file beside path, then renames it over path, so that path holds
+// either its old content or all of the new. Without a text, only checks that this can be
+// done. The error text, or "" on success.
+std::string writeAtomically(const std::string& path, const std::string* text) {
+    std::string temp = path + ".XXXXXX";
+    const int fd = mkstemp(temp.data());
+    if (fd < 0) return std::strerror(errno);
+    std::string err;
+    for (std::size_t done = 0; text && done < text->size() && err.empty();) {
+        const ssize_t n = ::write(fd, text->data() + done, text->size() - done);
+        if (n < 0 && errno != EINTR) err = std::strerror(errno);
+        if (n > 0) done += static_cast<std::size_t>(n);
+    }
+    if (err.empty() && text && fsync(fd) != 0) err = std::strerror(errno);
+    if (::close(fd) != 0 && err.empty()) err = std::strerror(errno);
+    // mkstemp makes the file readable by its owner only; a game file is as readable as others.
+    if (err.empty() && text) {
+        const mode_t mask = umask(0);
+        umask(mask);
+        if (chmod(temp.c_str(), 0666 & ~mask) != 0) err = std::strerror(errno);
+    }
+    if (err.empty() && text && std::rename(temp.c_str(), path.c_str()) != 0) err = std::strerror(errno);
+    if (!err.empty() || !text) std::remove(temp.c_str());
+    return err;
+}
+
 constexpr const char* usage =
     "usage: orvane-cli [--white human|computer] [--black human|computer] [--difficulty 0-199]\n"
-    "                  [--seed <n>] [--quiet] [--log]\n";
+    "                  [--seed <n>] [--quiet] [--log] [--pgn FILE]\n";
 
 }  // namespace
 
@@ -242,6 +292,9 @@ int main(int argc, char** argv) {
                    parseInt(argv[i + 1], 0, 199, v)) {
             opt.difficulty = static_cast<int>(v);
             i++;
+        } else if (std::strcmp(argv[i], "--pgn") == 0 && hasValue && argv[i + 1][0] != '\0') {
+            opt.pgnFile = argv[i + 1];
+            i++;
         } else if (std::strcmp(argv[i], "--seed") == 0 && hasValue && parseInt(argv[i + 1], 0, LONG_MAX, v)) {
             opt.seed = static_cast<uint64_t>(v);
             i++;
@@ -253,7 +306,21 @@ int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
     auto reg = makeRegistry(opt.seed ? *opt.seed : static_cast<uint64_t>(steadyMillis()), largeBlockSource());
     if (opt.log) reg->log.sink = [](std::string_view s) { std::cerr << s << '\n'; };
+    if (!opt.pgnFile.empty()) {
+        // Found out now rather than after the game: a file that cannot be written.
+        if (const std::string err = writeAtomically(opt.pgnFile, nullptr); !err.empty()) {
+            std::cerr << "orvane-cli: cannot write the game to " << opt.pgnFile << ": " << err << '\n';
+            return 2;
+        }
+    }
     Cli cli(*reg, opt);
     cli.run(std::cin);
+    if (!opt.pgnFile.empty()) {
+        const std::string text = gamePGN(*reg, opt);
+        if (const std::string err = writeAtomically(opt.pgnFile, &text); !err.empty()) {
+            std::cerr << "orvane-cli: cannot write the game to " << opt.pgnFile << ": " << err << '\n';
+            return 1;
+        }
+    }
     return 0;
 }

@@ -147,14 +147,41 @@ bool GAME::handleCommand(std::string_view text) {
         return true;
     }
     if (text.starts_with("perft ")) {
-        perftDepth = std::clamp(leadingInt(argument(text)).value_or(0), 0, maxPerftDepth);
-        POSITION p = pos;
-        const double t0 = rtime();
-        perftNodes = perft(moveGen, p, perftDepth);
-        perftMillis = rtime() - t0;
+        countPerft(std::clamp(leadingInt(argument(text)).value_or(0), 0, maxPerftDepth));
         return true;
     }
     return false;
+}
+
+// Counts depth by depth up to the depth asked for. The tree's growth from one depth to the
+// next is about that of the depth before, so the leaf count of the next depth is estimated
+// as last * last / previous, and the count stops before a depth estimated past the limit.
+void GAME::countPerft(int depth) {
+    POSITION p = pos;
+    perftDepth = 0;
+    perftNodes = 1;
+    perftMillis = 0;
+    perftEstimate = 0;
+    uint64_t previous = 1;
+    while (perftDepth < depth) {
+        const double estimate =
+            static_cast<double>(perftNodes) * static_cast<double>(perftNodes) / static_cast<double>(previous);
+        if (perftDepth >= 1 && estimate > static_cast<double>(maxPerftNodes)) {
+            perftEstimate = estimate >= 1e19 ? UINT64_MAX : static_cast<uint64_t>(estimate);
+            return;
+        }
+        const double t0 = rtime();
+        const uint64_t n = perft(moveGen, p, perftDepth + 1);
+        perftMillis = rtime() - t0;
+        previous = perftNodes;
+        perftNodes = n;
+        perftDepth++;
+        if (n == 0) {
+            // No moves: every deeper count is 0 too.
+            perftDepth = depth;
+            return;
+        }
+    }
 }
 
 void GAME::newGame() {

@@ -22,9 +22,11 @@ namespace orvane {
 
 class GAME {
 public:
-    // "perft" counts at most this deep: the tree grows about 30-fold per ply, and depth 6
-    // is the deepest count that finishes in seconds from ordinary positions.
+    // "perft" counts at most this deep, and never a depth whose leaf count, estimated from
+    // the depths below it, would pass maxPerftNodes: a busy position reaches billions of
+    // leaves at depth 6 (a minute of counting), an ordinary one a few hundred million.
     static constexpr int maxPerftDepth = 6;
+    static constexpr uint64_t maxPerftNodes = 500'000'000;
 
     GAME(const TEXTIO& textIO, MOVEGEN& moveGen, EVALUATE& evaluate, Clock rtime);
     GAME(const GAME&) = delete;
@@ -45,11 +47,13 @@ public:
     std::vector<UNDOINFO> uiInfoList;  // entry i: the undo record of move i
     std::vector<bool> drawOfferList;   // entry i: move i was played with a draw offer
 
-    // The figures of the last "perft" command: the depth actually counted, the leaf count
-    // and the time taken. The game itself shows none of them.
+    // The figures of the last "perft" command: the depth actually counted, its leaf count
+    // and the time that count took; when the depth asked for was not counted, the estimated
+    // leaf count of the next depth (else 0). The game itself shows none of them.
     int perftDepth = 0;
     uint64_t perftNodes = 0;
     double perftMillis = 0;
+    uint64_t perftEstimate = 0;
 
     void CreaGame(std::unique_ptr<PLAYER> white, std::unique_ptr<PLAYER> black);
     // A command or a coordinate move; true when the text was accepted.
@@ -75,6 +79,7 @@ private:
     void activateHumanPlayer();
     bool handleDraw(std::string_view s);
     void playMove(const MOVE& move);
+    void countPerft(int depth);
 
     const TEXTIO& textIO;
     MOVEGEN& moveGen;

@@ -369,6 +369,18 @@ TEST_F(GameFixture, PerftCountsAndDepthBounds) {
         }
     }
     EXPECT_GT(g.perftNodes, 25u);  // the bounded count of the last case
+    EXPECT_EQ(g.perftEstimate, 0u);
+
+    // A busy position: depth 5 would pass the node limit, so depth 4 is the one counted.
+    play({"setpos 1qqqqqqk/8/8/8/8/8/8/1QQQQQQK w - - 0 1", "perft 6"});
+    EXPECT_EQ(g.perftDepth, 4);
+    EXPECT_EQ(g.perftNodes, 26560839u);
+    EXPECT_GT(g.perftEstimate, GAME::maxPerftNodes);
+    // Without a legal move every depth counts 0.
+    play({"setpos 7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", "perft 6"});
+    EXPECT_EQ(g.perftDepth, 6);
+    EXPECT_EQ(g.perftNodes, 0u);
+    EXPECT_EQ(g.perftEstimate, 0u);
 }
 
 TEST_F(GameFixture, BadInputIsRefusedOrHarmless) {

@@ -26,6 +26,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "game.h"
 #include "large_block_source.h"
@@ -65,7 +66,7 @@ const char* const HELP_LINES[] = {
     "draw 50 [<move>]    claim a draw by the fifty-move rule, now or with the move",
     "book on|off         let the players use the opening book or not",
     "time <ms>           the players' thinking time in milliseconds",
-    "perft <depth>       count the leaf nodes of the move tree (depth at most 6)",
+    "perft <depth>       count the leaf nodes of the move tree (depth at most 6, a few seconds at most)",
     "help                print this list",
 };
 
@@ -138,12 +139,17 @@ private:
     GAME& game() { return *reg.Game; }
 
     void handleLine(const std::string& line) {
+        if (const std::optional<std::string> why = refusal(line)) {
+            std::cout << *why << '\n';
+            return;
+        }
         const Snapshot before(game());
         if (!game().processString(line)) {
             std::cout << "Illegal move or unknown command: " << line << '\n';
             return;
         }
         printResult(line);
+        reportDrawClaim(line, before);
         const Snapshot after(game());
         if (after.sameGame(before)) return;
         if (!opt.quiet) {
@@ -170,6 +176,52 @@ private:
         }
     }
 
+    // Lines the game would take without doing what they say (it absorbs a bad FEN, reads
+    // "timex" as "time" and a depth that is no number as 0): refused here with the reason.
+    std::optional<std::string> refusal(const std::string& line) const {
+        if (line.starts_with("setpos ")) {
+            const FenResult r = reg.TextIO.readFEN(std::string_view(line).substr(7));
+            if (!r) return "Position not set: " + r.error;
+        } else if (line.starts_with("time")) {
+            if (line != "time" && !line.starts_with("time "))
+                return "Illegal move or unknown command: " + line;
+            if (!wholeNumber(line.substr(4)))
+                return "Time not set: give the thinking time in milliseconds, 0 or more";
+        } else if (line.starts_with("perft ")) {
+            if (!wholeNumber(line.substr(6)))
+                return "Not counted: give the depth as a whole number, 0 or more";
+        }
+        return std::nullopt;
+    }
+
+    // Decimal digits with blanks around them, nothing else.
+    static bool wholeNumber(std::string_view s) {
+        while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+        while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+        return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos;
+    }
+
+    // A draw claim that does not hold becomes an offer (and plays the claimed move): say so.
+    void reportDrawClaim(const std::string& line, const Snapshot& before) {
+        if (!line.starts_with("draw rep") && !line.starts_with("draw 50")) return;
+        if (before.stateString != "" || game().drawState != GAMESTATE::ALIVE) return;
+        const bool rep = line.starts_with("draw rep");
+        std::string san;
+        if (game().currentMove == before.currentMove + 1) {
+            POSITION p = before.pos;
+            san = reg.TextIO.moveToString(p, game().moveList[before.currentMove]);
+        }
+        const std::string after = san.empty() ? "" : " after " + san;
+        std::string why;
+        if (rep) {
+            why = "the position" + after + " has not occurred three times";
+        } else {
+            why = std::to_string(game().pos.halfMoveClock) + " half-moves without a capture or pawn move" +
+                  after + ", 100 needed";
+        }
+        std::cout << "No draw: " << why << "; offer made" << (san.empty() ? "" : " with " + san) << '\n';
+    }
+
     void printResult(const std::string& line) {
         if (line == "list") {
             const std::string pgn = game().GetPGN();
@@ -181,6 +233,17 @@ private:
             for (const char* h : HELP_LINES) std::cout << h << '\n';
         } else if (line.starts_with("perft ")) {
             const GAME& g = game();
+            std::string_view depth = std::string_view(line).substr(6);
+            while (depth.front() == ' ') depth.remove_prefix(1);
+            while (depth.back() == ' ') depth.remove_suffix(1);
+            while (depth.size() > 1 && depth.front() == '0') depth.remove_prefix(1);
+            if (g.perftEstimate > 0) {
+                std::cout << "Depth " << g.perftDepth + 1 << " not counted: about " << g.perftEstimate
+                          << " nodes, more than " << GAME::maxPerftNodes << "; counted depth " << g.perftDepth
+                          << '\n';
+            } else if (depth.size() > 1 || depth[0] - '0' > GAME::maxPerftDepth) {
+                std::cout << "Counted depth " << g.perftDepth << ", the deepest perft counts\n";
+            }
             const double mnps =
                 g.perftMillis > 0 ? static_cast<double>(g.perftNodes) / (g.perftMillis * 1000.0) : 0;
             char buf[128];

@@ -35,10 +35,20 @@ TEST(UciTimeControl, MoveTimeAndNoClock) {
     const MoveTime fixed = allocateTime({5000, 0, 0, 500, 30});  // movetime wins over the clock
     EXPECT_EQ(fixed.soft, 470);
     EXPECT_EQ(fixed.hard, 470);
-    EXPECT_EQ(allocateTime({-1, 0, 0, 10, 30}).hard, 1);  // shorter than the overhead: at once
+    EXPECT_EQ(allocateTime({std::nullopt, 0, 0, 10, 30}).hard, 1);  // shorter than the overhead: at once
     const MoveTime none = allocateTime({});
     EXPECT_LT(none.soft, 0);
     EXPECT_LT(none.hard, 0);
+}
+
+TEST(UciTimeControl, AGivenClockIsATimeHoweverSmall) {
+    // Past zero, at zero or below the overhead: a clock that was sent means an answer at once,
+    // never "no limit".
+    for (double remaining : {-100.0, -1.0, 0.0, 1.0}) {
+        const MoveTime t = allocateTime({remaining, 0, 0, -1, 30});
+        EXPECT_EQ(t.soft, 1) << remaining;
+        EXPECT_EQ(t.hard, 1) << remaining;
+    }
 }
 
 }  // namespace

@@ -134,6 +134,11 @@ def case_clock():
     move, got = e.bestmove()
     times = info_field(got, "time")
     assert times and max(times) < 1000, times  # the engine's own count: inside the clock
+    # A clock that was sent is a time, however small or past zero: an answer without stop.
+    for t in (-100, -1, 0, 1):
+        e.send(f"go wtime {t} btime {t}")
+        move, got = e.bestmove(wait=5)
+        assert move != "0000", got
     e.quit()
     assert_legal(pos, move)
 
@@ -144,7 +149,7 @@ def case_nodes():
     e.send(pos, "go nodes 10000")
     move, got = e.bestmove()
     nodes = info_field(got, "nodes")
-    assert nodes and 0 < nodes[-1] < 20000, nodes
+    assert nodes and 0 < nodes[-1] <= 10000, nodes  # the node limit is met exactly
     e.quit()
     assert_legal(pos, move)
 

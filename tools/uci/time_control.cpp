@@ -9,11 +9,12 @@ MoveTime allocateTime(const ClockState& c) {
         const double t = std::max(1.0, c.moveTime - c.overhead);
         return {t, t};
     }
-    if (c.remaining < 0) return {};
+    if (!c.remaining) return {};
+    const double remaining = std::max(0.0, *c.remaining);  // a clock past zero: nothing left
     // What may be spent without touching the overhead; when the clock is nearly out, a
     // quarter of what is left, so that a move still comes at once.
-    double safe = c.remaining - c.overhead;
-    if (safe < c.remaining / 4) safe = c.remaining / 4;
+    double safe = remaining - c.overhead;
+    if (safe < remaining / 4) safe = remaining / 4;
     safe = std::max(safe, 1.0);
     const int movesLeft = c.movesToGo > 0 ? std::min(c.movesToGo, 40) : 30;
     const double inc = std::max(0.0, c.increment);

@@ -2,14 +2,18 @@
 // which it passes) and a hard limit (the search is cut off where it stands).
 #pragma once
 
+#include <optional>
+
 namespace orvane {
 
 struct ClockState {
-    double remaining = -1;  // ms on our clock; negative when the GUI sent none
-    double increment = 0;   // ms added per move
-    int movesToGo = 0;      // moves to the next time control; 0 when the whole game is left
-    double moveTime = -1;   // ms for this move exactly; negative when none
-    double overhead = 30;   // ms kept for the GUI and the pipe
+    // ms on our clock, when the GUI sent it; a given time, however small or negative, means
+    // an answer at once once it is used up
+    std::optional<double> remaining;
+    double increment = 0;  // ms added per move
+    int movesToGo = 0;     // moves to the next time control; 0 when the whole game is left
+    double moveTime = -1;  // ms for this move exactly; negative when none
+    double overhead = 30;  // ms kept for the GUI and the pipe
 };
 
 struct MoveTime {

@@ -317,7 +317,8 @@ MoveTime UciEngine::timeFor(const GoParams& p) const { return allocateTime(p.clo
 void UciEngine::go(const std::vector<std::string>& args) {
     GoParams p;
     p.clock.overhead = moveOverhead;
-    double wtime = -1, btime = -1, winc = 0, binc = 0;
+    std::optional<double> wtime, btime;  // not given unless sent, whatever their value
+    double winc = 0, binc = 0;
     for (size_t i = 1; i < args.size(); i++) {
         const std::string& k = args[i];
         if (k == "infinite") {
@@ -370,7 +371,6 @@ void UciEngine::go(const std::vector<std::string>& args) {
     const bool white = pos.whiteMove;
     p.clock.remaining = white ? wtime : btime;
     p.clock.increment = white ? winc : binc;
-    if (p.clock.remaining >= 0) p.clock.remaining = std::max(0.0, p.clock.remaining);
 
     Job job(pos);
     job.hashList = hashList;
@@ -392,7 +392,7 @@ void UciEngine::go(const std::vector<std::string>& args) {
         job.moves = legal;
     }
 
-    const bool noLimit = p.clock.remaining < 0 && p.clock.moveTime < 0 && p.depth < 0 && p.nodes < 0;
+    const bool noLimit = !p.clock.remaining && p.clock.moveTime < 0 && p.depth < 0 && p.nodes < 0;
     const bool hold = p.infinite || p.ponder || noLimit;
 
     // Book and forced moves need no search, unless the GUI waits for stop.
@@ -405,7 +405,7 @@ void UciEngine::go(const std::vector<std::string>& args) {
                 if (answer) info("book move");
             }
         }
-        if (!answer && job.moves.size == 1 && (p.clock.remaining >= 0 || p.clock.moveTime >= 0))
+        if (!answer && job.moves.size == 1 && (p.clock.remaining || p.clock.moveTime >= 0))
             answer = job.moves.m[0];
         if (answer) {
             send("bestmove " + TEXTIO::moveToUCIString(*answer));

@@ -1,0 +1,296 @@
+// The page side of the web platform: the elements of the display tree (made, placed and
+// stacked as the wasm side says), the stage and its turning, pointer events, sound, links,
+// keep-awake and the log. The kinds' looks are in looks.js.
+"use strict";
+
+const OrvaneDom = (() => {
+  const els = new Map();
+  const stage = document.getElementById("stage");
+  els.set(0, stage);
+
+  const hex = (rgb) => "#" + (rgb >>> 0).toString(16).padStart(6, "0").slice(-6);
+
+  // The stage is the window; turned, it is the window on its side (the app asked for the
+  // other orientation and the screen could not turn).
+  let turned = false;
+  function layoutStage() {
+    const vw = window.innerWidth;
+    const vh = window.innerHeight;
+    if (turned) {
+      stage.style.width = vh + "px";
+      stage.style.height = vw + "px";
+      stage.style.transform = `translate(${vw}px, 0) rotate(90deg)`;
+    } else {
+      stage.style.width = vw + "px";
+      stage.style.height = vh + "px";
+      stage.style.transform = "";
+    }
+  }
+  layoutStage();
+
+  let resizeQueued = false;
+  function notifyResize() {
+    layoutStage();
+    if (resizeQueued) return;
+    resizeQueued = true;
+    setTimeout(() => {
+      resizeQueued = false;
+      if (Module.calledRun) Module._orvane_web_resized();
+    }, 0);
+  }
+  window.addEventListener("resize", () => {
+    turned = false; // the device itself turned: the stage follows it again
+    notifyResize();
+  });
+
+  function toStage(e) {
+    const r = stage.getBoundingClientRect();
+    if (turned) return [e.clientY - r.top, r.right - e.clientX];
+    return [e.clientX - r.left, e.clientY - r.top];
+  }
+
+  // Pointer events, touch and mouse alike: the primary pointer only.
+  let soundAllowed = false;
+  const sounds = [];
+  let down = false;
+  function onPointer(type, e) {
+    if (!e.isPrimary || !Module.calledRun) return;
+    if (type === 0) {
+      if (e.button !== undefined && e.button > 0) return;
+      down = true;
+      allowSound();
+      try { stage.setPointerCapture(e.pointerId); } catch (err) { /* released already */ }
+    } else if (!down) {
+      return;
+    }
+    if (type >= 2) down = false;
+    const [x, y] = toStage(e);
+    Module._orvane_web_pointer(type, x, y);
+  }
+  stage.addEventListener("pointerdown", (e) => onPointer(0, e));
+  stage.addEventListener("pointermove", (e) => onPointer(1, e));
+  stage.addEventListener("pointerup", (e) => onPointer(2, e));
+  stage.addEventListener("pointercancel", (e) => onPointer(3, e));
+  stage.addEventListener("contextmenu", (e) => e.preventDefault());
+
+  // Browsers play sound only after the user has touched the page; the first press allows it.
+  function allowSound() {
+    if (soundAllowed) return;
+    soundAllowed = true;
+    for (const s of sounds) {
+      s.muted = true;
+      const p = s.play();
+      if (p) p.then(() => { s.pause(); s.muted = false; s.currentTime = 0; }, () => { s.muted = false; });
+    }
+  }
+
+  const logged = new Set();
+  function logOnce(line) {
+    if (logged.has(line)) return;
+    logged.add(line);
+    console.log(line);
+  }
+
+  let wakeWanted = false;
+  let wakeLock = null;
+  function askWake() {
+    if (!wakeWanted || wakeLock || document.visibilityState !== "visible") return;
+    navigator.wakeLock.request("screen").then(
+      (lock) => {
+        wakeLock = lock;
+        lock.addEventListener("release", () => { wakeLock = null; });
+      },
+      (err) => logOnce("keepAwake: refused (" + err.name + ")"));
+  }
+  document.addEventListener("visibilitychange", askWake);
+
+  return {
+    get turned() { return turned; },
+    stageWidth: () => parseFloat(stage.style.width),
+    stageHeight: () => parseFloat(stage.style.height),
+
+    make(id, kind, w, h) {
+      const el = document.createElement("div");
+      el.className = kind ? "g k-" + kind : "g";
+      el.style.width = w + "px";
+      el.style.height = h + "px";
+      el._kind = kind;
+      el._parts = {};
+      els.set(id, el);
+    },
+    makePart(holder, id, name, kind, w, h) {
+      this.make(id, kind, w, h);
+      const el = els.get(id);
+      el.classList.add("part", "p-" + name);
+      const parent = els.get(holder);
+      parent._parts[name] = el;
+      parent.appendChild(el);
+    },
+    finish(id) {
+      const el = els.get(id);
+      OrvaneLooks.draw(el);
+    },
+    drop(id) {
+      const el = els.get(id);
+      if (!el) return;
+      el.remove();
+      els.delete(id);
+    },
+    place(id, left, top, scale) {
+      const el = els.get(id);
+      if (el) el.style.transform = `translate(${left}px, ${top}px) scale(${scale})`;
+    },
+    size(id, w, h) {
+      const el = els.get(id);
+      if (!el) return;
+      el.style.width = w + "px";
+      el.style.height = h + "px";
+      if (el._resized) el._resized(w, h);
+    },
+    show(id, visible) {
+      const el = els.get(id);
+      if (el) el.style.display = visible ? "" : "none";
+    },
+    alpha(id, a) {
+      const el = els.get(id);
+      if (el) el.style.opacity = a;
+    },
+    state(id, number, label) {
+      const el = els.get(id);
+      if (!el) return;
+      el.dataset.state = number;
+      el.dataset.label = label;
+      if (el._state) el._state(number, label);
+    },
+    text(id, text) {
+      const el = els.get(id);
+      if (!el) return;
+      if (el._text) {
+        el._text(text);
+        return;
+      }
+      let t = el.querySelector(":scope > .t");
+      if (!t) {
+        t = document.createElement("span");
+        t.className = "t";
+        el.appendChild(t);
+      }
+      t.textContent = text;
+    },
+    color(id, rgb) {
+      const el = els.get(id);
+      if (el) el.style.background = hex(rgb);
+    },
+    insert(parent, child, before) {
+      const p = els.get(parent);
+      const c = els.get(child);
+      if (!p || !c) return;
+      const b = before >= 0 ? els.get(before) : null;
+      if (b && b.parentNode === p) {
+        if (c.nextSibling !== b || c.parentNode !== p) p.insertBefore(c, b);
+      } else if (c.parentNode !== p || c.nextSibling !== null) {
+        p.appendChild(c);
+      }
+    },
+    detach(id) {
+      const el = els.get(id);
+      if (el) el.remove();
+    },
+
+    list(id) {
+      const el = els.get(id);
+      el.classList.add("list");
+      el._rows = [];
+    },
+    listStyle(id, rowHeight, textSize, font, rgb) {
+      const el = els.get(id);
+      el._rowHeight = rowHeight;
+      el.style.setProperty("--row-height", rowHeight + "px");
+      el.style.fontSize = textSize + "px";
+      el.style.fontFamily = font ? `"${font}", OrvaneFont, sans-serif` : "";
+      el.style.color = hex(rgb);
+    },
+    listClear(id) {
+      const el = els.get(id);
+      el.replaceChildren();
+    },
+    listAdd(id, text) {
+      const el = els.get(id);
+      const row = document.createElement("div");
+      row.className = "row";
+      row.textContent = text;
+      el.appendChild(row);
+    },
+    listScroll(id, index) {
+      const el = els.get(id);
+      const h = el._rowHeight || 20;
+      const top = index * h;
+      if (top < el.scrollTop) el.scrollTop = top;
+      else if (top + h > el.scrollTop + el.clientHeight) el.scrollTop = top + h - el.clientHeight;
+    },
+
+    // Asks the screen to turn; where it cannot, the stage turns on the screen.
+    requestTurn(landscape) {
+      const turnStage = () => {
+        const windowLandscape = window.innerWidth > window.innerHeight;
+        turned = landscape !== windowLandscape;
+        notifyResize();
+      };
+      const o = screen.orientation;
+      if (!o || typeof o.lock !== "function") {
+        turnStage();
+        return;
+      }
+      o.lock(landscape ? "landscape" : "portrait").then(() => {}, turnStage);
+    },
+    keepAwake(on) {
+      wakeWanted = on;
+      if (!("wakeLock" in navigator)) {
+        if (on) logOnce("keepAwake: no Wake Lock in this browser");
+        return;
+      }
+      if (on) {
+        askWake();
+      } else if (wakeLock) {
+        wakeLock.release();
+        wakeLock = null;
+      }
+    },
+
+    loadSound(path) {
+      const a = new Audio(path);
+      a.preload = "auto";
+      sounds.push(a);
+      return sounds.length - 1;
+    },
+    playSound(id) {
+      const base = sounds[id];
+      if (!base) return;
+      if (!soundAllowed) {
+        logOnce("sound: silent until the first touch");
+        return;
+      }
+      const a = base.cloneNode();
+      const p = a.play();
+      if (p) p.catch((err) => logOnce("sound: the browser refused to play (" + err.name + ")"));
+    },
+    openUrl(url) {
+      if (/^mailto:/i.test(url)) {
+        window.location.href = url;
+      } else if (/^https?:/i.test(url)) {
+        window.open(url, "_blank", "noopener");
+      } else {
+        console.log("openUrl: not a web or mail link: " + url);
+      }
+    },
+    log(line) {
+      console.log(line);
+    },
+  };
+})();
+
+if ("serviceWorker" in navigator) {
+  window.addEventListener("load", () => {
+    navigator.serviceWorker.register("sw.js").catch((err) => console.log("service worker: " + err));
+  });
+}

@@ -1,0 +1,323 @@
+#include "web_graphic.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "dom.h"
+#include "web_platform.h"
+
+namespace orvane::platform::web {
+
+WebGraphic::WebGraphic(WebPlatform& platform, std::string kind, int dom, Role role)
+    : platform_(platform), kind_(std::move(kind)), dom_(dom), role_(role) {}
+
+WebGraphic::~WebGraphic() {
+    for (auto& c : children_) {
+        c->parent_ = nullptr;
+        if (c->dom_ >= 0) dom::detach(c->dom_);  // added children live on with their owners
+    }
+    for (auto& p : parts_) p->parent_ = nullptr;
+    if (dom_ > 0) dom::drop(dom_);
+}
+
+// Geometry -------------------------------------------------------------------------------------
+
+Point WebGraphic::toParent(Point local) const {
+    if (role_ == Role::Stage) return local;
+    Point o{x_, y_};
+    if (isPart_ && parent_) {
+        const Point holder = parent_->pivotOffset();
+        o = {x_ - holder.x, y_ - holder.y};
+    }
+    return {o.x + scale_ * local.x, o.y + scale_ * local.y};
+}
+
+Point WebGraphic::fromParent(Point p) const {
+    if (role_ == Role::Stage) return p;
+    Point o{x_, y_};
+    if (isPart_ && parent_) {
+        const Point holder = parent_->pivotOffset();
+        o = {x_ - holder.x, y_ - holder.y};
+    }
+    if (scale_ == 0) return {0, 0};
+    return {(p.x - o.x) / scale_, (p.y - o.y) / scale_};
+}
+
+Point WebGraphic::localToGlobal(Point local) const {
+    Point p = local;
+    for (const WebGraphic* g = this; g; g = g->parent_) p = g->toParent(p);
+    return p;
+}
+
+Point WebGraphic::globalToLocal(Point global) const {
+    std::vector<const WebGraphic*> chain;
+    for (const WebGraphic* g = this; g; g = g->parent_) chain.push_back(g);
+    Point p = global;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) p = (*it)->fromParent(p);
+    return p;
+}
+
+void WebGraphic::place() {
+    if (dom_ <= 0 || role_ == Role::Stage) return;
+    const Point off = pivotOffset();
+    Point base{0, 0};
+    if (parent_ && !isPart_) base = parent_->pivotOffset();
+    dom::place(dom_, base.x + x_ - scale_ * off.x, base.y + y_ - scale_ * off.y, scale_);
+}
+
+void WebGraphic::placeChildren() {
+    for (auto& c : children_) c->place();
+}
+
+void WebGraphic::setX(double x) {
+    x_ = x;
+    place();
+}
+void WebGraphic::setY(double y) {
+    y_ = y;
+    place();
+}
+void WebGraphic::setWidth(double w) {
+    if (role_ == Role::Stage) return;
+    width_ = std::max(0.0, w);
+    if (dom_ > 0) dom::size(dom_, width_, height_);
+    place();
+    placeChildren();
+}
+void WebGraphic::setHeight(double h) {
+    if (role_ == Role::Stage) return;
+    height_ = std::max(0.0, h);
+    if (dom_ > 0) dom::size(dom_, width_, height_);
+    place();
+    placeChildren();
+}
+void WebGraphic::setScale(double s) {
+    scale_ = s;
+    place();
+}
+void WebGraphic::setAlpha(double a) {
+    alpha_ = a;
+    if (dom_ > 0) dom::alpha(dom_, std::clamp(a, 0.0, 1.0));
+}
+void WebGraphic::setVisible(bool v) {
+    visible_ = v;
+    if (dom_ > 0) dom::show(dom_, v);
+}
+void WebGraphic::setEnabled(bool e) { enabled_ = e; }
+
+// States and text ------------------------------------------------------------------------------
+
+void WebGraphic::setState(int n) {
+    state_ = std::max(1, n);
+    const auto index = static_cast<std::size_t>(state_ - 1);
+    stateLabel_ = index < stateLabels_.size() ? stateLabels_[index] : std::string();
+    if (dom_ > 0) dom::state(dom_, state_, stateLabel_);
+}
+
+void WebGraphic::setStateLabel(const std::string& label) {
+    const auto it = std::find(stateLabels_.begin(), stateLabels_.end(), label);
+    if (it != stateLabels_.end() && !label.empty()) {
+        setState(static_cast<int>(it - stateLabels_.begin()) + 1);
+        return;
+    }
+    if (!label.empty()) platform_.log("setStateLabel: kind '" + kind_ + "' has no state '" + label + "'");
+    stateLabel_ = label;
+    if (dom_ > 0) dom::state(dom_, state_, stateLabel_);
+}
+
+void WebGraphic::setText(const std::string& text) {
+    text_ = text;
+    if (dom_ > 0) dom::text(dom_, text);
+}
+
+GraphicPtr WebGraphic::part(const std::string& name) {
+    for (const auto& p : parts_)
+        if (p->name_ == name) return p;
+    if (const auto it = placeholders_.find(name); it != placeholders_.end()) return it->second;
+    platform_.log("part: kind '" + kind_ + "' has no part '" + name + "'");
+    auto placeholder = std::make_shared<WebGraphic>(platform_, "", -1, Role::Placeholder);
+    placeholder->name_ = name;
+    placeholders_[name] = placeholder;
+    return placeholder;
+}
+
+// Display tree ---------------------------------------------------------------------------------
+
+GraphicPtr WebGraphic::childAt(int index) const {
+    if (index < 0 || index >= numChildren()) return nullptr;
+    return children_[static_cast<std::size_t>(index)];
+}
+
+int WebGraphic::childIndex(const Graphic& child) const {
+    for (std::size_t i = 0; i < children_.size(); ++i) {
+        if (children_[i].get() == &child) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+bool WebGraphic::isAncestorOf(const WebGraphic& g) const {
+    for (const WebGraphic* p = &g; p; p = p->parent_) {
+        if (p == this) return true;
+    }
+    return false;
+}
+
+void WebGraphic::detach() {
+    WebGraphic* p = parent_;
+    if (!p) return;
+    parent_ = nullptr;
+    const bool wasPart = isPart_;
+    isPart_ = false;
+    if (dom_ > 0) dom::detach(dom_);
+    if (wasPart) return;  // the holder keeps the wrapper, so part(name) still finds it
+    auto& list = p->children_;
+    const auto it = std::find_if(list.begin(), list.end(), [this](const auto& c) { return c.get() == this; });
+    if (it != list.end()) list.erase(it);  // may release the last owner: touch nothing after
+}
+
+void WebGraphic::addChild(const GraphicPtr& child) { addChildAt(child, numChildren()); }
+
+void WebGraphic::addChildAt(const GraphicPtr& child, int index) {
+    const auto g = std::dynamic_pointer_cast<WebGraphic>(child);
+    if (!g || role_ == Role::Placeholder) return;
+    if (g->role_ == Role::Stage || g->isAncestorOf(*this)) {
+        platform_.log("addChild: a graphic cannot go inside itself or be added to another");
+        return;
+    }
+    g->detach();
+    index = std::clamp(index, 0, numChildren());
+    children_.insert(children_.begin() + index, g);
+    g->parent_ = this;
+    g->place();
+    restack();
+}
+
+void WebGraphic::removeChild(Graphic& child) {
+    if (child.parent() != this) return;
+    const auto keep = std::dynamic_pointer_cast<WebGraphic>(child.shared_from_this());
+    if (keep) keep->detach();
+}
+
+void WebGraphic::setChildIndex(Graphic& child, int index) {
+    const int from = childIndex(child);
+    if (from < 0) return;
+    const auto g = children_[static_cast<std::size_t>(from)];
+    children_.erase(children_.begin() + from);
+    index = std::clamp(index, 0, numChildren());
+    children_.insert(children_.begin() + index, g);
+    restack();
+}
+
+// The added children follow the kind's parts in the element, in list order. Each one is put
+// before the element of its successor, walking from the top, so that a child already in its
+// place costs one look-up.
+void WebGraphic::restack() {
+    if (dom_ < 0) return;
+    int before = -1;
+    for (auto it = children_.rbegin(); it != children_.rend(); ++it) {
+        if ((*it)->dom_ <= 0) continue;
+        dom::insert(dom_, (*it)->dom_, before);
+        before = (*it)->dom_;
+    }
+}
+
+Rect WebGraphic::bounds() const {
+    const Point off = pivotOffset();
+    double l = -off.x, t = -off.y, r = l + width_, b = t + height_;
+    bool any = width_ > 0 || height_ > 0;
+    const auto add = [&](const WebGraphic& g) {
+        if (!g.visible_) return;
+        const Rect q = g.bounds();
+        if (q.width <= 0 && q.height <= 0) return;
+        if (!any) {
+            l = q.x, t = q.y, r = q.x + q.width, b = q.y + q.height;
+            any = true;
+            return;
+        }
+        l = std::min(l, q.x), t = std::min(t, q.y);
+        r = std::max(r, q.x + q.width), b = std::max(b, q.y + q.height);
+    };
+    for (const auto& p : parts_) {
+        if (p->parent_ == this && p->isPart_) add(*p);
+    }
+    for (const auto& c : children_) add(*c);
+    if (!any) l = t = r = b = 0;
+    const Point a = toParent({l, t});
+    const Point z = toParent({r, b});
+    return {std::min(a.x, z.x), std::min(a.y, z.y), std::abs(z.x - a.x), std::abs(z.y - a.y)};
+}
+
+WebGraphic* WebGraphic::topmostAt(Point stagePoint) {
+    if (!visible_ || !enabled_ || (role_ != Role::Stage && scale_ == 0)) return nullptr;
+    for (auto it = children_.rbegin(); it != children_.rend(); ++it) {
+        if (WebGraphic* hit = (*it)->topmostAt(stagePoint)) return hit;
+    }
+    for (auto it = parts_.rbegin(); it != parts_.rend(); ++it) {
+        if ((*it)->parent_ != this || !(*it)->isPart_) continue;
+        if (WebGraphic* hit = (*it)->topmostAt(stagePoint)) return hit;
+    }
+    if (role_ == Role::Stage) {
+        const Size s = platform_.stageSize();
+        const bool in = stagePoint.x >= 0 && stagePoint.x < s.width && stagePoint.y >= 0 && stagePoint.y < s.height;
+        return in ? this : nullptr;
+    }
+    const Point local = globalToLocal(stagePoint);
+    const Point off = pivotOffset();
+    const double lx = local.x + off.x, ly = local.y + off.y;
+    if (width_ > 0 && height_ > 0 && lx >= 0 && lx < width_ && ly >= 0 && ly < height_) return this;
+    return nullptr;
+}
+
+// The list control -----------------------------------------------------------------------------
+
+void WebGraphic::listStyle() {
+    if (dom_ > 0) dom::listStyle(dom_, rowHeight_, textSize_, font_, textColor_);
+}
+
+void WebGraphic::setRowHeight(double h) {
+    if (h <= 0) return;
+    rowHeight_ = h;
+    listStyle();
+}
+
+void WebGraphic::setTextSize(double size) {
+    if (size <= 0) return;
+    textSize_ = size;
+    listStyle();
+}
+
+// A font file of the app's own is the site's font face (the page declares it); any other
+// text is taken as a family name.
+void WebGraphic::setFont(const std::string& family) {
+    const bool file = family.size() > 4 && (family.ends_with(".ttf") || family.ends_with(".otf") ||
+                                            family.ends_with(".woff2") || family.ends_with(".woff"));
+    font_ = file ? std::string("OrvaneFont") : family;
+    listStyle();
+}
+
+void WebGraphic::setTextColor(std::uint32_t rgb) {
+    textColor_ = rgb & 0xffffff;
+    listStyle();
+}
+
+void WebGraphic::removeAll() {
+    rows_.clear();
+    if (dom_ > 0) dom::listClear(dom_);
+}
+
+void WebGraphic::addRow(const std::string& text) {
+    rows_.push_back(text);
+    if (dom_ > 0) dom::listAdd(dom_, text);
+}
+
+std::string WebGraphic::row(int index) const {
+    if (index < 0 || index >= rowCount()) return "";
+    return rows_[static_cast<std::size_t>(index)];
+}
+
+void WebGraphic::scrollToRow(int index) {
+    if (rows_.empty() || dom_ <= 0) return;
+    dom::listScroll(dom_, std::clamp(index, 0, rowCount() - 1));
+}
+
+}  // namespace orvane::platform::web

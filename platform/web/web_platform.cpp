@@ -1,0 +1,429 @@
+#include "web_platform.h"
+
+#include <emscripten.h>
+#include <emscripten/eventloop.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "dom.h"
+#include "web_graphic.h"
+
+namespace orvane::platform::web {
+
+namespace {
+
+// The page calls in through plain C functions; they reach the platform the page runs.
+WebPlatform* current = nullptr;
+
+double safeSeconds(double s) { return std::isfinite(s) && s > 0 ? s : 0; }
+
+}  // namespace
+
+class WebSound final : public Sound {
+public:
+    WebSound(std::string path, int id) : path_(std::move(path)), id_(id) {}
+    std::string path() const override { return path_; }
+    void play() override { dom::playSound(id_); }
+
+private:
+    std::string path_;
+    int id_;
+};
+
+// The advertising network has no SDK in the browser: the calls are only logged.
+class WebAds final : public AdvertisingSdk {
+public:
+    explicit WebAds(WebPlatform& platform) : platform_(platform) { platform_.log("ads: create (stand-in)"); }
+    void disableLocationPermissionCheck() override { platform_.log("ads: disableLocationPermissionCheck"); }
+    void init(const std::string& appKey, AdType) override {
+        platform_.log("ads: init " + appKey + " interstitial");
+    }
+    void showInterstitial() override { platform_.log("ads: showInterstitial (nothing shown)"); }
+
+private:
+    WebPlatform& platform_;
+};
+
+WebPlatform::WebPlatform() : rng_(std::random_device{}()) {
+    current = this;
+    stage_ = std::make_shared<WebGraphic>(*this, "stage", 0, WebGraphic::Role::Stage);
+    reportedSize_ = stageSize();
+    orientation_ =
+        reportedSize_.height > reportedSize_.width ? Orientation::Upright : Orientation::RotatedRight;
+}
+
+WebPlatform::~WebPlatform() {
+    drag_ = {};
+    tweens_.clear();
+    for (auto& [id, c] : calls_) emscripten_clear_timeout(c.handle);
+    calls_.clear();
+    for (auto& [id, t] : timers_) emscripten_clear_interval(t.handle);
+    timers_.clear();
+    if (current == this) current = nullptr;
+}
+
+void WebPlatform::registerKind(const std::string& name, KindShape shape) { kinds_[name] = std::move(shape); }
+
+// Display tree -------------------------------------------------------------------------------
+
+Graphic& WebPlatform::stage() { return *stage_; }
+
+std::shared_ptr<WebGraphic> WebPlatform::make(const std::string& kind, const KindShape* shape, int role) {
+    const int id = nextDom_++;
+    auto g = std::make_shared<WebGraphic>(*this, kind, id, static_cast<WebGraphic::Role>(role));
+    if (shape) {
+        g->width_ = shape->size.width;
+        g->height_ = shape->size.height;
+        g->pivot_ = shape->pivot;
+        g->stateLabels_ = shape->stateLabels;
+        g->text_ = shape->text;
+    }
+    return g;
+}
+
+void WebPlatform::addParts(WebGraphic& holder, const KindShape& shape) {
+    for (const PartShape& p : shape.parts) {
+        const auto it = kinds_.find(p.kind);
+        const KindShape* partShape = it == kinds_.end() ? nullptr : &it->second;
+        auto part = make(p.kind, partShape, static_cast<int>(WebGraphic::Role::Part));
+        part->name_ = p.name;
+        if (p.size.width > 0 || p.size.height > 0) {
+            part->width_ = p.size.width;
+            part->height_ = p.size.height;
+        }
+        if (!p.text.empty()) part->text_ = p.text;
+        part->parent_ = &holder;
+        part->isPart_ = true;
+        // A part's origin is where its pivot lies.
+        part->x_ = p.position.x + part->pivot_.x * part->width_;
+        part->y_ = p.position.y + part->pivot_.y * part->height_;
+        dom::makePart(holder.dom_, part->dom_, p.name, p.kind, part->width_, part->height_);
+        if (partShape) addParts(*part, *partShape);
+        part->place();
+        part->stateLabel_ = part->stateLabels_.empty() ? "" : part->stateLabels_.front();
+        dom::state(part->dom_, 1, part->stateLabel_);
+        dom::finish(part->dom_);
+        if (!part->text_.empty()) dom::text(part->dom_, part->text_);
+        holder.parts_.push_back(std::move(part));
+    }
+}
+
+GraphicPtr WebPlatform::createGraphic(const std::string& kind) {
+    const auto it = kinds_.find(kind);
+    if (it == kinds_.end()) log("createGraphic: unknown kind '" + kind + "'");
+    const KindShape* shape = it == kinds_.end() ? nullptr : &it->second;
+    auto g = make(kind, shape, static_cast<int>(WebGraphic::Role::Owned));
+    dom::make(g->dom_, kind, g->width_, g->height_);
+    if (shape) addParts(*g, *shape);
+    g->setState(1);
+    dom::finish(g->dom_);
+    if (!g->text_.empty()) dom::text(g->dom_, g->text_);
+    g->place();
+    return g;
+}
+
+GraphicPtr WebPlatform::createContainer() {
+    auto g = make("", nullptr, static_cast<int>(WebGraphic::Role::Owned));
+    dom::make(g->dom_, "", 0, 0);
+    g->place();
+    return g;
+}
+
+GraphicPtr WebPlatform::createRect(double w, double h, std::uint32_t rgb) {
+    auto g = make("rect", nullptr, static_cast<int>(WebGraphic::Role::Owned));
+    g->width_ = std::max(0.0, w);
+    g->height_ = std::max(0.0, h);
+    dom::make(g->dom_, "rect", g->width_, g->height_);
+    dom::color(g->dom_, rgb & 0xffffff);
+    g->place();
+    return g;
+}
+
+std::shared_ptr<ListControl> WebPlatform::createList() {
+    auto g = make("list", nullptr, static_cast<int>(WebGraphic::Role::Owned));
+    g->width_ = 200;
+    g->height_ = 100;
+    dom::make(g->dom_, "list", g->width_, g->height_);
+    dom::list(g->dom_);
+    g->listStyle();
+    g->place();
+    return g;
+}
+
+// Time and chance ----------------------------------------------------------------------------
+
+double WebPlatform::nowMs() const { return emscripten_get_now(); }
+
+double WebPlatform::random() { return std::uniform_real_distribution<double>(0.0, 1.0)(rng_); }
+
+TimerId WebPlatform::startTimer(int periodMs, std::function<void()> tick) {
+    const TimerId id = nextId_++;
+    TimerEntry& t = timers_[id];
+    t.tick = std::move(tick);
+    t.due = std::make_unique<Due>(Due{this, id});
+    t.handle = emscripten_set_interval(
+        [](void* user) {
+            const auto* d = static_cast<Due*>(user);
+            d->platform->runTimer(d->id);
+        },
+        std::max(1, periodMs), t.due.get());
+    return id;
+}
+
+void WebPlatform::runTimer(TimerId id) {
+    const auto it = timers_.find(id);
+    if (it == timers_.end()) return;
+    const auto tick = it->second.tick;  // the tick may stop its own timer
+    if (tick) tick();
+}
+
+void WebPlatform::stopTimer(TimerId id) {
+    const auto it = timers_.find(id);
+    if (it == timers_.end()) return;
+    emscripten_clear_interval(it->second.handle);
+    timers_.erase(it);
+}
+
+void WebPlatform::delayedCall(double seconds, const std::string& target, std::function<void()> fn) {
+    const std::uint64_t id = nextId_++;
+    CallEntry& c = calls_[id];
+    c.target = target;
+    c.fn = std::move(fn);
+    c.handle = emscripten_set_timeout(
+        [](void* user) {
+            const Due d = *static_cast<Due*>(user);
+            delete static_cast<Due*>(user);
+            d.platform->runCall(d.id);
+        },
+        safeSeconds(seconds) * 1000, new Due{this, id});
+}
+
+void WebPlatform::runCall(std::uint64_t id) {
+    const auto it = calls_.find(id);
+    if (it == calls_.end()) return;
+    const auto fn = std::move(it->second.fn);
+    calls_.erase(it);
+    if (fn) fn();
+}
+
+// A cancelled call's timeout still fires; it finds nothing and only frees its note.
+void WebPlatform::killDelayedCallsTo(const std::string& target) {
+    std::erase_if(calls_, [&](const auto& entry) { return entry.second.target == target; });
+}
+
+// Tweens ---------------------------------------------------------------------------------------
+
+void WebPlatform::tween(Graphic& graphic, double seconds, const TweenTo& to, Ease ease,
+                        std::function<void()> onComplete, bool yoyoOnce) {
+    const auto g = std::dynamic_pointer_cast<WebGraphic>(graphic.shared_from_this());
+    if (!g) return;
+    seconds = safeSeconds(seconds);
+    for (auto it = tweens_.begin(); it != tweens_.end();) {
+        if (it->second.graphic == g && takeOverTweenProps(it->second.props, to)) {
+            it = tweens_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    const std::uint64_t id = nextId_++;
+    tweens_.emplace(id, TweenEntry{g, ease, yoyoOnce, tweenPropsOf(*g, to), std::move(onComplete), -1, seconds});
+    if (seconds <= 0) {
+        emscripten_set_timeout(
+            [](void* user) {
+                const Due d = *static_cast<Due*>(user);
+                delete static_cast<Due*>(user);
+                d.platform->finishTween(d.id);
+            },
+            0, new Due{this, id});
+        return;
+    }
+    wantFrames();
+}
+
+void WebPlatform::finishTween(std::uint64_t id) {
+    const auto it = tweens_.find(id);
+    if (it == tweens_.end()) return;
+    TweenEntry t = std::move(it->second);
+    tweens_.erase(it);
+    finishTweenProps(*t.graphic, t.props, t.yoyo);
+    if (t.onComplete) t.onComplete();
+}
+
+void WebPlatform::killTweensOf(Graphic& graphic) {
+    std::erase_if(tweens_, [&](const auto& entry) { return entry.second.graphic.get() == &graphic; });
+}
+
+void WebPlatform::wantFrames() {
+    if (framesRunning_) return;
+    framesRunning_ = true;
+    emscripten_request_animation_frame_loop(
+        [](double now, void* user) -> EM_BOOL { return static_cast<WebPlatform*>(user)->frame(now); }, this);
+}
+
+// Tweens started during this frame (by an end call) take their first step at the next one.
+bool WebPlatform::frame(double nowMs) {
+    std::vector<std::uint64_t> ended;
+    std::vector<std::uint64_t> ids;
+    for (const auto& [id, t] : tweens_)
+        if (t.seconds > 0) ids.push_back(id);
+    for (const std::uint64_t id : ids) {
+        const auto it = tweens_.find(id);
+        if (it == tweens_.end()) continue;
+        TweenEntry& t = it->second;
+        if (t.startMs < 0) t.startMs = nowMs;
+        const double total = t.seconds * 1000 * (t.yoyo ? 2 : 1);
+        const double elapsed = nowMs - t.startMs;
+        if (elapsed >= total) {
+            ended.push_back(id);
+            continue;
+        }
+        double phase = elapsed / (t.seconds * 1000);
+        if (t.yoyo && phase > 1) phase = 2 - phase;
+        applyTweenProps(*t.graphic, t.props, easeValue(t.ease, std::clamp(phase, 0.0, 1.0)));
+    }
+    for (const std::uint64_t id : ended) finishTween(id);
+    if (drag_.active && drag_.onFrame) {
+        const auto f = drag_.onFrame;
+        f();
+    }
+    const bool more = drag_.active ||
+                      std::any_of(tweens_.begin(), tweens_.end(), [](const auto& e) { return e.second.seconds > 0; });
+    framesRunning_ = more;
+    return more ? EM_TRUE : EM_FALSE;
+}
+
+// Press-and-drag and touches -------------------------------------------------------------------
+
+void WebPlatform::startDrag(Graphic& graphic, double minX, double maxX, std::function<void()> onFrame,
+                            std::function<void()> onRelease) {
+    const auto g = std::dynamic_pointer_cast<WebGraphic>(graphic.shared_from_this());
+    if (!g) return;
+    if (minX > maxX) std::swap(minX, maxX);
+    const Graphic* parent = g->parent();
+    const double fingerX = parent ? parent->globalToLocal(pointer_).x : pointer_.x;
+    drag_ = {true, g, minX, maxX, g->x() - fingerX, std::move(onFrame), std::move(onRelease)};
+    wantFrames();
+}
+
+void WebPlatform::stopDrag() { drag_ = {}; }
+
+void WebPlatform::moveDrag(Point stagePoint) {
+    if (!drag_.active) return;
+    const auto g = drag_.graphic.lock();
+    if (!g) return;
+    const Graphic* parent = g->parent();
+    const double fingerX = parent ? parent->globalToLocal(stagePoint).x : stagePoint.x;
+    g->setX(std::clamp(fingerX + drag_.offset, drag_.minX, drag_.maxX));
+}
+
+void WebPlatform::pointer(int type, Point stagePoint) {
+    pointer_ = stagePoint;
+    if (type == 0) {
+        press_.press(stage_->topmostAt(stagePoint), [&](Graphic& g) {
+            auto* w = dynamic_cast<WebGraphic*>(&g);
+            if (!w || !w->touchHandler_) return;
+            const auto handler = w->touchHandler_;
+            handler(*w, w->globalToLocal(stagePoint));
+        });
+        return;
+    }
+    if (type == 1) {
+        moveDrag(stagePoint);
+        return;
+    }
+    if (drag_.active) {
+        moveDrag(stagePoint);
+        const DragState ended = std::move(drag_);
+        stopDrag();
+        if (ended.onFrame) ended.onFrame();
+        if (ended.onRelease) ended.onRelease();
+    }
+    // A cancelled press (the browser took the gesture, say to scroll the list) taps nothing.
+    const WebGraphic* hit = type == 2 ? stage_->topmostAt(stagePoint) : nullptr;
+    press_.release(hit, [](Graphic& g) {
+        auto* w = dynamic_cast<WebGraphic*>(&g);
+        if (!w || !w->tapHandler_) return;
+        const auto handler = w->tapHandler_;
+        handler(*w);
+    });
+}
+
+// Sound and links ------------------------------------------------------------------------------
+
+std::shared_ptr<Sound> WebPlatform::loadSound(const std::string& path) {
+    return std::make_shared<WebSound>(path, dom::loadSound(path));
+}
+
+void WebPlatform::openUrl(const std::string& url) {
+    log("openUrl " + url);
+    dom::openUrl(url);
+}
+
+void WebPlatform::openMail(const std::string& to, const std::string& subject, const std::string& body) {
+    openUrl(mailtoUrl(to, subject, body));
+}
+
+// Device -----------------------------------------------------------------------------------------
+
+std::string WebPlatform::osText() const { return dom::userAgent(); }
+
+std::string WebPlatform::manufacturer() const {
+    const std::string ua = dom::userAgent();
+    if (ua.find("Android") != std::string::npos) return "Android (browser)";
+    if (ua.find("iPhone") != std::string::npos || ua.find("iPad") != std::string::npos) return "Apple (browser)";
+    return "Web browser";
+}
+
+// The browser's window is the app's whole screen.
+Size WebPlatform::fullScreenSize() const { return stageSize(); }
+
+Size WebPlatform::stageSize() const { return {dom::stageWidth(), dom::stageHeight()}; }
+
+void WebPlatform::resized() {
+    const Size now = stageSize();
+    if (now.width == reportedSize_.width && now.height == reportedSize_.height) return;
+    reportedSize_ = now;
+    if (const auto h = resizeHandler_) h();
+    const bool portrait = now.height > now.width;
+    if (portrait == !isLandscape(orientation_)) return;
+    orientation_ = portrait ? Orientation::Upright : Orientation::RotatedRight;
+    if (requested_ && isLandscape(*requested_) == !portrait) orientation_ = *requested_;
+    requested_.reset();
+    if (const auto h = orientationHandler_) h(orientation_);
+}
+
+// Between portrait and landscape the page asks the screen to turn; where it cannot, the stage
+// is turned on the screen instead. Either way the change arrives through resized().
+void WebPlatform::requestOrientation(Orientation o) {
+    log("requestOrientation " + std::string(orientationName(o)));
+    if (isLandscape(o) != isLandscape(orientation_)) {
+        requested_ = o;
+        dom::requestTurn(isLandscape(o));
+        return;
+    }
+    if (o == orientation_) return;
+    delayedCall(0, "@orientation", [this, o] {
+        if (isLandscape(o) != isLandscape(orientation_) || o == orientation_) return;
+        orientation_ = o;
+        if (const auto h = orientationHandler_) h(orientation_);
+    });
+}
+
+void WebPlatform::keepAwake(bool on) { dom::keepAwake(on); }
+
+std::unique_ptr<AdvertisingSdk> WebPlatform::createAdvertisingSdk() { return std::make_unique<WebAds>(*this); }
+
+}  // namespace orvane::platform::web
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void orvane_web_pointer(int type, double x, double y) {
+    if (orvane::platform::web::current) orvane::platform::web::current->pointer(type, {x, y});
+}
+
+EMSCRIPTEN_KEEPALIVE void orvane_web_resized() {
+    if (orvane::platform::web::current) orvane::platform::web::current->resized();
+}
+}

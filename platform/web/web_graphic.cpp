@@ -258,7 +258,8 @@ WebGraphic* WebGraphic::topmostAt(Point stagePoint) {
     }
     if (role_ == Role::Stage) {
         const Size s = platform_.stageSize();
-        const bool in = stagePoint.x >= 0 && stagePoint.x < s.width && stagePoint.y >= 0 && stagePoint.y < s.height;
+        const bool in =
+            stagePoint.x >= 0 && stagePoint.x < s.width && stagePoint.y >= 0 && stagePoint.y < s.height;
         return in ? this : nullptr;
     }
     const Point local = globalToLocal(stagePoint);

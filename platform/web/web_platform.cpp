@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "dom.h"
+#include "large_blocks.h"
 #include "web_graphic.h"
 
 namespace orvane::platform::web {
@@ -228,7 +229,8 @@ void WebPlatform::tween(Graphic& graphic, double seconds, const TweenTo& to, Eas
         }
     }
     const std::uint64_t id = nextId_++;
-    tweens_.emplace(id, TweenEntry{g, ease, yoyoOnce, tweenPropsOf(*g, to), std::move(onComplete), -1, seconds});
+    tweens_.emplace(id,
+                    TweenEntry{g, ease, yoyoOnce, tweenPropsOf(*g, to), std::move(onComplete), -1, seconds});
     if (seconds <= 0) {
         emscripten_set_timeout(
             [](void* user) {
@@ -288,8 +290,8 @@ bool WebPlatform::frame(double nowMs) {
         const auto f = drag_.onFrame;
         f();
     }
-    const bool more = drag_.active ||
-                      std::any_of(tweens_.begin(), tweens_.end(), [](const auto& e) { return e.second.seconds > 0; });
+    const bool more = drag_.active || std::any_of(tweens_.begin(), tweens_.end(),
+                                                  [](const auto& e) { return e.second.seconds > 0; });
     framesRunning_ = more;
     return more ? EM_TRUE : EM_FALSE;
 }
@@ -372,7 +374,8 @@ std::string WebPlatform::osText() const { return dom::userAgent(); }
 std::string WebPlatform::manufacturer() const {
     const std::string ua = dom::userAgent();
     if (ua.find("Android") != std::string::npos) return "Android (browser)";
-    if (ua.find("iPhone") != std::string::npos || ua.find("iPad") != std::string::npos) return "Apple (browser)";
+    if (ua.find("iPhone") != std::string::npos || ua.find("iPad") != std::string::npos)
+        return "Apple (browser)";
     return "Web browser";
 }
 
@@ -413,7 +416,11 @@ void WebPlatform::requestOrientation(Orientation o) {
 
 void WebPlatform::keepAwake(bool on) { dom::keepAwake(on); }
 
-std::unique_ptr<AdvertisingSdk> WebPlatform::createAdvertisingSdk() { return std::make_unique<WebAds>(*this); }
+std::unique_ptr<AdvertisingSdk> WebPlatform::createAdvertisingSdk() {
+    return std::make_unique<WebAds>(*this);
+}
+
+MemoryBlocks WebPlatform::memoryBlocks() const { return {reserveLargeBlock, releaseLargeBlock}; }
 
 }  // namespace orvane::platform::web
 

@@ -19,6 +19,7 @@
 #include "platform.h"
 #include "press_tracker.h"
 #include "tween_props.h"
+#include "web_store.h"
 
 namespace orvane::platform::web {
 
@@ -98,6 +99,9 @@ public:
 
     std::unique_ptr<AdvertisingSdk> createAdvertisingSdk() override;
 
+    StoredValues& storedValues() override { return store_; }
+    MemoryBlocks memoryBlocks() const override;
+
 private:
     friend class WebGraphic;
 
@@ -164,6 +168,7 @@ private:
     bool wakeAsked_ = false;
     std::function<void()> resizeHandler_;
     std::function<void(Orientation)> orientationHandler_;
+    WebStoredValues store_{*this};
 };
 
 }  // namespace orvane::platform::web

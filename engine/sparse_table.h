@@ -22,6 +22,12 @@
 // Tables made by sibling() share a spare store; what is released while the store is full,
 // or by the family's last table, is freed.
 //
+// Where memory exists as soon as it is reserved (WebAssembly's linear memory only grows, and
+// all of it is made), a large table takes its directory and its pages piece by piece instead,
+// each piece when it is first needed: the directory has two levels, whose untouched pieces
+// all read one shared piece of zeros, and the pages come in chunks of about 64 KiB, handed
+// out in the same first-touch order. Slots, epochs and spare store work as above.
+//
 // limitBits() narrows a table to its first 2^bits slots: indices are masked to that many
 // bits, so the table never holds more than that however long it is used. A slot holds the
 // same thing in a narrow table as in a wide one; only more keys share it.
@@ -72,11 +78,12 @@ public:
     // not exist yet.
     T& at(uint32_t index) {
         index &= mask;
-        uint32_t& entry = pages[index >> PAGE_BITS];
-        uint32_t page = entry - epochBase;
+        uint32_t* entry = entryFor(index);
+        uint32_t page = *entry - epochBase;
         if (page >= pageCount) [[unlikely]] {
+            if constexpr (PIECEWISE) entry = ownEntry(index);
             page = newPage();
-            entry = epochBase + page;
+            *entry = epochBase + page;
         }
         return slotOf(page, index);
     }
@@ -84,19 +91,19 @@ public:
     // The slot if its page exists, else nullptr; creates nothing.
     const T* find(uint32_t index) const {
         index &= mask;
-        const uint32_t page = pages[index >> PAGE_BITS] - epochBase;
+        const uint32_t page = *entryFor(index) - epochBase;
         return page < pageCount ? &slotOf(page, index) : nullptr;
     }
 
     // Starts loading the slot for index into the cache when its page exists. Creates nothing.
     void prefetch(uint32_t index) const {
         index &= mask;
-        const uint32_t page = pages[index >> PAGE_BITS] - epochBase;
+        const uint32_t page = *entryFor(index) - epochBase;
         if (page < pageCount) __builtin_prefetch(&slotOf(page, index));
     }
 
     // Starts loading the directory entry of index into the cache.
-    void prefetchEntry(uint32_t index) const { __builtin_prefetch(&pages[(index & mask) >> PAGE_BITS]); }
+    void prefetchEntry(uint32_t index) const { __builtin_prefetch(entryFor(index & mask)); }
 
     // Keeps the table to its first 2^bits slots from now on, bits clamped to PAGE_BITS..BITS.
     // Drops every page.
@@ -130,8 +137,30 @@ private:
     // pages follow each other in their block from a system page boundary on.
     static constexpr int PAGE_NUMBER_BITS = BITS - PAGE_BITS;
     static constexpr uint32_t LAST_EPOCH = (uint32_t(1) << (32 - PAGE_NUMBER_BITS)) - 1;
-    static constexpr size_t DIRECTORY_BYTES = size_t(PAGES) * sizeof(uint32_t);
-    static constexpr size_t BLOCK_BYTES = 4096 + size_t(PAGES) * PAGE_BYTES;
+#ifdef __EMSCRIPTEN__
+    static constexpr bool PIECEWISE = BITS >= 20;
+#else
+    static constexpr bool PIECEWISE = false;
+#endif
+    // Piecewise: the directory's top level points to pieces of DIR_PIECE entries, and the
+    // block is the list of the page chunks, each of CHUNK_PAGES pages.
+    static constexpr int DIR_PIECE_BITS = PAGE_NUMBER_BITS < 10 ? PAGE_NUMBER_BITS : 10;
+    static constexpr uint32_t DIR_PIECE = uint32_t(1) << DIR_PIECE_BITS;
+    static constexpr size_t DIR_PIECE_BYTES = DIR_PIECE * sizeof(uint32_t);
+    static constexpr int chunkPageBits() {
+        int b = 0;
+        while (b < PAGE_NUMBER_BITS && (PAGE_BYTES << (b + 1)) <= 65536) b++;
+        return b;
+    }
+    static constexpr int CHUNK_PAGE_BITS = chunkPageBits();
+    static constexpr uint32_t CHUNK_PAGES = uint32_t(1) << CHUNK_PAGE_BITS;
+    static constexpr size_t CHUNK_BYTES = PAGE_BYTES * CHUNK_PAGES;
+    static constexpr size_t DIRECTORY_BYTES =
+        PIECEWISE ? size_t(PAGES / DIR_PIECE) * sizeof(uint32_t*) : size_t(PAGES) * sizeof(uint32_t);
+    static constexpr size_t BLOCK_BYTES =
+        PIECEWISE ? size_t(PAGES / CHUNK_PAGES) * sizeof(unsigned char*) : 4096 + size_t(PAGES) * PAGE_BYTES;
+    // The piece every untouched part of a piecewise directory reads; never written.
+    static inline const uint32_t zeroPiece[DIR_PIECE] = {};
 
     // The family's block source, and at most one released directory and one released
     // block for the next table of the family, each with what it takes to go on using it.
@@ -140,6 +169,18 @@ private:
         ~Spare() { giveBack(pages, block); }
         // Hands a directory and a block (either may be nullptr) back to the source.
         void giveBack(uint32_t* directory, void* pageBlock) const {
+            if constexpr (PIECEWISE) {
+                if (directory != nullptr) {
+                    auto** top = reinterpret_cast<uint32_t**>(directory);
+                    for (size_t i = 0; i < PAGES / DIR_PIECE; i++)
+                        if (top[i] != zeroPiece) source.release(top[i], DIR_PIECE_BYTES);
+                }
+                if (pageBlock != nullptr) {
+                    auto** chunks = static_cast<unsigned char**>(pageBlock);
+                    for (size_t i = 0; i < PAGES / CHUNK_PAGES && chunks[i] != nullptr; i++)
+                        source.release(chunks[i], CHUNK_BYTES);
+                }
+            }
             if (directory != nullptr) source.release(directory, DIRECTORY_BYTES);
             if (pageBlock != nullptr) source.release(pageBlock, BLOCK_BYTES);
         }
@@ -159,6 +200,9 @@ private:
         } else {
             pages = static_cast<uint32_t*>(spare->source.reserve(DIRECTORY_BYTES));
             if (pages == nullptr) throw std::bad_alloc();
+            if constexpr (PIECEWISE) {
+                for (size_t i = 0; i < PAGES / DIR_PIECE; i++) top()[i] = const_cast<uint32_t*>(zeroPiece);
+            }
             epoch = 1;
             epochBase = uint32_t(1) << PAGE_NUMBER_BITS;
         }
@@ -166,7 +210,12 @@ private:
 
     void nextEpoch() {
         if (epoch == LAST_EPOCH) {
-            std::memset(pages, 0, DIRECTORY_BYTES);
+            if constexpr (PIECEWISE) {
+                for (size_t i = 0; i < PAGES / DIR_PIECE; i++)
+                    if (top()[i] != zeroPiece) std::memset(top()[i], 0, DIR_PIECE_BYTES);
+            } else {
+                std::memset(pages, 0, DIRECTORY_BYTES);
+            }
             epoch = 0;
         }
         epoch++;
@@ -187,17 +236,58 @@ private:
             base = reinterpret_cast<unsigned char*>((reinterpret_cast<uintptr_t>(block) + 4095) &
                                                     ~uintptr_t(4095));
         }
-        const uint32_t page = pageCount++;
+        const uint32_t page = pageCount;
+        if constexpr (PIECEWISE) {
+            unsigned char*& chunk = static_cast<unsigned char**>(block)[page >> CHUNK_PAGE_BITS];
+            if (chunk == nullptr) {
+                chunk = static_cast<unsigned char*>(spare->source.reserve(CHUNK_BYTES));
+                if (chunk == nullptr) throw std::bad_alloc();
+            }
+        }
+        pageCount++;
         if (page < dirtyPages)
-            std::memset(base + size_t(page) * PAGE_BYTES, 0, PAGE_BYTES);
+            std::memset(pageAt(page), 0, PAGE_BYTES);
         else
             dirtyPages = page + 1;
         return page;
     }
 
-    T& slotOf(uint32_t page, uint32_t index) const {
-        return reinterpret_cast<T*>(base + size_t(page) * PAGE_BYTES)[index & (PAGE_SLOTS - 1)];
+    unsigned char* pageAt(uint32_t page) const {
+        if constexpr (PIECEWISE)
+            return static_cast<unsigned char**>(block)[page >> CHUNK_PAGE_BITS] +
+                   size_t(page & (CHUNK_PAGES - 1)) * PAGE_BYTES;
+        else
+            return base + size_t(page) * PAGE_BYTES;
     }
+
+    T& slotOf(uint32_t page, uint32_t index) const {
+        return reinterpret_cast<T*>(pageAt(page))[index & (PAGE_SLOTS - 1)];
+    }
+
+    // The directory entry of a masked index (in the shared zero piece while the piece of a
+    // piecewise directory is untouched: read only).
+    uint32_t* entryFor(uint32_t index) const {
+        const uint32_t p = index >> PAGE_BITS;
+        if constexpr (PIECEWISE)
+            return top()[p >> DIR_PIECE_BITS] + (p & (DIR_PIECE - 1));
+        else
+            return pages + p;
+    }
+
+    // Piecewise: the entry in a piece of the table's own, made when the index is the first
+    // of its piece to get a page.
+    uint32_t* ownEntry(uint32_t index) {
+        const uint32_t p = index >> PAGE_BITS;
+        uint32_t*& piece = top()[p >> DIR_PIECE_BITS];
+        if (piece == zeroPiece) {
+            auto* made = static_cast<uint32_t*>(spare->source.reserve(DIR_PIECE_BYTES));
+            if (made == nullptr) throw std::bad_alloc();
+            piece = made;
+        }
+        return piece + (p & (DIR_PIECE - 1));
+    }
+
+    uint32_t** top() const { return reinterpret_cast<uint32_t**>(pages); }
 
     // Gives the directory and the block up: into the spare store when keep is asked and
     // the store has room, freed otherwise.

@@ -1,5 +1,23 @@
 #include "large_blocks.h"
 
+#ifdef __EMSCRIPTEN__
+
+#include <cstdlib>
+
+namespace orvane::platform {
+
+// WebAssembly has one linear memory that only grows, with nothing like pages made on first
+// write: the caches take their memory piece by piece as they first need it (the sparse
+// table's piecewise form), and each piece is an ordinary zeroed heap block, given back to the
+// heap for the next one when the table goes.
+void* reserveLargeBlock(size_t bytes) { return bytes == 0 ? nullptr : std::calloc(bytes, 1); }
+
+void releaseLargeBlock(void* block, size_t) { std::free(block); }
+
+}  // namespace orvane::platform
+
+#else
+
 #include <sys/mman.h>
 
 #include <cstdint>
@@ -37,3 +55,5 @@ void releaseLargeBlock(void* block, size_t bytes) {
 }
 
 }  // namespace orvane::platform
+
+#endif

@@ -29,6 +29,9 @@
 #include <QtMultimedia/QMediaDevices>
 #include <QtMultimedia/QMediaPlayer>
 #endif
+#if ORVANE_HAVE_GSTREAMER
+#include <gst/gst.h>
+#endif
 
 #include "large_blocks.h"
 #include "qt_graphic.h"
@@ -115,6 +118,52 @@ private:
     QtPlatform& platform_;
 };
 
+#if ORVANE_HAVE_MULTIMEDIA
+// Why the sound backend cannot play the app's MP3 sounds here; empty when it can. Qt's player
+// is built from GStreamer elements and crashes when one of them is missing, so they are looked
+// up first, and an MP3 decoder with them. Computed once.
+const std::string& soundBackendProblem() {
+    static const std::string problem = [] {
+        std::string missing;
+#if ORVANE_HAVE_GSTREAMER
+        GError* error = nullptr;
+        if (!gst_init_check(nullptr, nullptr, &error)) {
+            std::string text = error ? error->message : "unknown error";
+            if (error) g_error_free(error);
+            return "GStreamer does not start: " + text;
+        }
+        const auto have = [](const char* name) {
+            GstElementFactory* f = gst_element_factory_find(name);
+            if (f) gst_object_unref(f);
+            return f != nullptr;
+        };
+        for (const char* name : {"appsrc", "decodebin", "uridecodebin", "audioconvert", "audioresample",
+                                 "volume", "queue", "identity"}) {
+            if (have(name)) continue;
+            missing += missing.empty() ? "" : ", ";
+            missing += name;
+        }
+        if (!have("pulsesink") && !have("autoaudiosink") && !have("alsasink")) {
+            missing += missing.empty() ? "" : ", ";
+            missing += "an audio sink";
+        }
+        if (!missing.empty()) return "missing GStreamer elements: " + missing;
+        GList* decoders =
+            gst_element_factory_list_get_elements(GST_ELEMENT_FACTORY_TYPE_DECODER, GST_RANK_MARGINAL);
+        GstCaps* mp3 = gst_caps_from_string("audio/mpeg, mpegversion=(int)1, layer=(int)3");
+        GList* mp3Decoders = gst_element_factory_list_filter(decoders, mp3, GST_PAD_SINK, FALSE);
+        const bool decodes = mp3Decoders != nullptr;
+        gst_plugin_feature_list_free(mp3Decoders);
+        gst_caps_unref(mp3);
+        gst_plugin_feature_list_free(decoders);
+        if (!decodes) return std::string("no MP3 decoder");
+#endif
+        return missing;
+    }();
+    return problem;
+}
+#endif
+
 class QtSound final : public Sound {
 public:
     QtSound(QtPlatform& platform, std::string path, QString file, QObject* context)
@@ -126,6 +175,14 @@ public:
         if (file_.isEmpty() || !context_) return;
         if (QMediaDevices::audioOutputs().isEmpty()) {
             if (!silentLogged_) platform_.log("sound: no audio output, '" + path_ + "' stays silent");
+            silentLogged_ = true;
+            return;
+        }
+        // A player made without the backend's parts takes the app down, so none is made.
+        if (const std::string& problem = soundBackendProblem(); !problem.empty()) {
+            if (!silentLogged_)
+                platform_.log("sound: the sound backend cannot play here (" + problem + "), '" + path_ +
+                              "' stays silent");
             silentLogged_ = true;
             return;
         }

@@ -269,6 +269,44 @@ TEST(QtAppTest, SlowTwoPeoplePlayToAMateThenTheBannerTheQuestionAndTheMenu) {
     for (const std::string& l : app.problems) ADD_FAILURE() << l;
 }
 
+// Run by the QtAppWithSound test on an X server with a PulseAudio server (run_with_sound.sh):
+// ORVANE_EXPECT_SOUND says whether the sound backend can play here ("plays") or has had its
+// plugins taken away ("refused"). Two people play the fool's mate; the intro and the win sound
+// are asked for on the way, and the app must live through both.
+TEST(QtAppTest, WithSoundStartsAndPlaysToAMate) {
+    const QByteArray expect = qgetenv("ORVANE_EXPECT_SOUND");
+    if (expect.isEmpty()) GTEST_SKIP() << "run by the QtAppWithSound test, with a sound server";
+    StartedApp app({"sound:"});
+    QtPlatform& p = app.p;
+    Main& m = *app.loader->gioco;
+    ASSERT_TRUE(waitUntil([&] { return m.Act && m.services().menu->isOpen(); }, 60000));
+    pump(1000);
+    click(p, m.newGameMc->part("humanSideBtn")->localToGlobal({10, 10}));
+    ASSERT_EQ(m.WhatPlayer, Opponent::Human);
+    click(p, m.newGameMc->part("startBtn")->localToGlobal({75, 25}));
+    ASSERT_TRUE(waitUntil([&] { return m.boardInputEnabled() && !m.services().menu->isOpen(); }, 5000));
+    pump(1200);
+    for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{
+             {"f2", "f3"}, {"e7", "e5"}, {"g2", "g4"}, {"d8", "h4"}}) {
+        SCOPED_TRACE(from + to);
+        const int moves = m.Game()->currentMove;
+        click(p, squareCentre(m, from));
+        click(p, squareCentre(m, to));
+        ASSERT_TRUE(waitUntil([&] { return m.Game()->currentMove == moves + 1; }, 2000));
+        pump(60);
+    }
+    EXPECT_EQ(m.Game()->getGameState(), GAMESTATE::BLACK_MATE);
+    // The end sound comes a second after the mate; the menu opens with it.
+    ASSERT_TRUE(waitUntil([&] { return m.services().menu->isOpen(); }, 5000));
+    pump(2000);
+    bool refused = false;
+    for (const std::string& line : app.problems) {
+        std::printf("%s\n", line.c_str());
+        refused = refused || line.find("cannot play") != std::string::npos;
+    }
+    EXPECT_EQ(refused, expect == "refused");
+}
+
 // Run by the QtAppUnderXvfb test on a real X server (xcb); elsewhere it skips.
 TEST(QtAppTest, UnderAnXServerStartsShowsTheBoardAndAnswersAClick) {
     if (QGuiApplication::platformName() != "xcb") {

@@ -1,9 +1,10 @@
-// orvane-soundgen: synthesises the app's three sounds and writes them as 16-bit mono WAV files
-// (ChessIntro.wav, win.wav, loose.wav) into the folder given; an MP3 encoder turns them into the
-// files of data/audio (see the orvane_sounds target).
+// orvane-soundgen: synthesises the app's sounds and writes them as 16-bit mono WAV files
+// (ChessIntro.wav, win.wav, loose.wav, and the short move.wav, capture.wav and check.wav) into
+// the folder given; an MP3 encoder turns them into the files of data/audio (see the
+// orvane_sounds target).
 //
-// Every note is a sum of a few harmonics under an attack/decay envelope; the output is the same
-// on every run.
+// Every note is a sum of a few harmonics under an attack/decay envelope, optionally struck with
+// a short burst of noise (a knock rather than a tone); the output is the same on every run.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -18,12 +19,13 @@ constexpr int rate = 22050;
 constexpr double pi = 3.14159265358979323846;
 
 struct Note {
-    double start;     // seconds
-    double length;    // seconds
-    double pitch;     // semitones from A4 (440 Hz)
-    double glide;     // semitones over the note's length
-    double loudness;  // 0..1
-    double bright;    // weight of the upper harmonics, 0..1
+    double start;      // seconds
+    double length;     // seconds
+    double pitch;      // semitones from A4 (440 Hz)
+    double glide;      // semitones over the note's length
+    double loudness;   // 0..1
+    double bright;     // weight of the upper harmonics, 0..1
+    double knock = 0;  // weight of the noise burst at the start, 0..1
 };
 
 double frequency(double semitones) { return 440.0 * std::pow(2.0, semitones / 12.0); }
@@ -36,6 +38,7 @@ std::vector<double> render(const std::vector<Note>& notes) {
         const auto first = static_cast<size_t>(n.start * rate);
         const auto count = static_cast<size_t>(n.length * rate);
         double phase = 0;
+        std::uint32_t noise = 12345;  // a fixed linear congruential sequence: the same every run
         for (size_t i = 0; i < count && first + i < out.size(); i++) {
             const double t = static_cast<double>(i) / rate;
             const double f = frequency(n.pitch + n.glide * t / n.length);
@@ -46,7 +49,9 @@ std::vector<double> render(const std::vector<Note>& notes) {
             const double env = attack * release * std::exp(-2.2 * t / n.length);
             const double wave = std::sin(phase) + n.bright * 0.5 * std::sin(2 * phase) +
                                 n.bright * 0.25 * std::sin(3 * phase) + n.bright * 0.12 * std::sin(4 * phase);
-            out[first + i] += n.loudness * env * wave;
+            noise = noise * 1664525u + 1013904223u;
+            const double hiss = (static_cast<double>(noise >> 8) / (1u << 24) * 2 - 1) * std::exp(-t / 0.004);
+            out[first + i] += n.loudness * (env * wave + n.knock * hiss);
         }
     }
     double peak = 0;
@@ -115,6 +120,17 @@ std::vector<Note> loose() {
     return n;
 }
 
+// A piece set down: one low, short knock.
+std::vector<Note> move() { return {{0, 0.09, -19, -2, 0.8, 0.3, 0.6}}; }
+
+// A piece taken: two knocks close together, the second higher and harder.
+std::vector<Note> capture() {
+    return {{0, 0.07, -19, -2, 0.6, 0.3, 0.6}, {0.06, 0.11, -14, -3, 0.9, 0.5, 0.9}};
+}
+
+// Check: a short bright call of two rising notes, no knock.
+std::vector<Note> check() { return {{0, 0.12, 3, 0, 0.6, 0.8}, {0.1, 0.22, 10, 0, 0.7, 0.8}}; }
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -124,7 +140,8 @@ int main(int argc, char** argv) {
     }
     const std::string dir = argv[1];
     const std::pair<const char*, std::vector<Note>> sounds[] = {
-        {"ChessIntro.wav", intro()}, {"win.wav", win()}, {"loose.wav", loose()}};
+        {"ChessIntro.wav", intro()}, {"win.wav", win()},         {"loose.wav", loose()},
+        {"move.wav", move()},        {"capture.wav", capture()}, {"check.wav", check()}};
     for (const auto& [name, notes] : sounds) {
         const std::string path = dir + "/" + name;
         if (!writeWav(path, render(notes))) {

@@ -6,60 +6,66 @@ namespace orvane {
 
 void TRANSP_TABLE::insert(uint32_t key, const MOVE& move, int type, int ply, int depth, int evalScore) {
     if (depth < 0) depth = 0;
-    TTEntry* e = &table.at(h0(key));
+    // The entries are read once, changed as copies and written back whole.
+    TTSlot* s0 = &table.at(h0(key));
+    TTSlot* dst = s0;
+    TTEntry e = s0->load();
     int slot = 0;
-    if (e->key != key) {
-        e = &table.at(h1(key));
+    if (e.key != key) {
+        dst = &table.at(h1(key));
+        e = dst->load();
         slot = 1;
-        stores++;
+        if (countStats) stores++;
     }
-    if (e->key != key) {
+    if (e.key != key) {
         // Neither slot holds the position: replace the worse one (h1 on a tie), and move
         // a valuable victim to its own other slot when it beats what is there.
-        TTEntry& e0 = table.at(h0(key));
-        TTEntry& e1 = table.at(h1(key));
-        if (e1.betterThan(e0, generation)) {
-            e = &e0;
+        const TTEntry e0 = s0->load();
+        if (e.betterThan(e0, generation)) {
+            e = e0;
+            dst = s0;
             slot = 0;
-            stores++;
+            if (countStats) stores++;
         }
-        if (e->valuable(generation)) {
-            TTEntry& other = table.at(e->getHashSlot() == 0 ? h1(e->key) : h0(e->key));
-            if (e->betterThan(other, generation)) {
-                other = *e;
-                other.setHashSlot(1 - e->getHashSlot());
+        if (e.valuable(generation)) {
+            TTSlot& other = table.at(e.getHashSlot() == 0 ? h1(e.key) : h0(e.key));
+            if (e.betterThan(other.load(), generation)) {
+                TTEntry moved = e;
+                moved.setHashSlot(1 - e.getHashSlot());
+                other.store(moved);
             }
         }
     }
     // A deeper result of the same kind stays unless the new bound is tighter.
-    if (e->key == key && e->getDepth() > depth && e->Stype == type) {
+    if (e.key == key && e.getDepth() > depth && e.Stype == type) {
         if (type == TTEntry::T_EXACT) return;
-        if (type == TTEntry::T_GE && move.score <= e->score) return;
-        if (type == TTEntry::T_LE && move.score >= e->score) return;
+        if (type == TTEntry::T_GE && move.score <= e.score) return;
+        if (type == TTEntry::T_LE && move.score >= e.score) return;
     }
     // An empty move never erases the move stored for the same position.
-    if (e->key != key || move.from != move.to) e->setMove(move);
-    e->key = key;
-    e->setScore(move.score, ply);
-    e->setDepth(depth);
-    e->generation = static_cast<uint16_t>(generation);
-    e->Stype = static_cast<uint8_t>(type);
-    e->setHashSlot(slot);
-    e->evalScore = static_cast<int16_t>(evalScore < -32767 ? -32767 : evalScore > 32767 ? 32767 : evalScore);
+    if (e.key != key || move.from != move.to) e.setMove(move);
+    e.key = key;
+    e.setScore(move.score, ply);
+    e.setDepth(depth);
+    e.generation = static_cast<uint16_t>(generation);
+    e.Stype = static_cast<uint8_t>(type);
+    e.setHashSlot(slot);
+    e.evalScore = static_cast<int16_t>(evalScore < -32767 ? -32767 : evalScore > 32767 ? 32767 : evalScore);
+    dst->store(e);
 }
 
-const TTEntry& TRANSP_TABLE::probe(uint32_t key) {
-    TTEntry& e0 = table.at(h0(key));
+TTEntry TRANSP_TABLE::probe(uint32_t key) {
+    const TTEntry e0 = table.at(h0(key)).load();
     if (e0.key == key) {
-        hits++;
+        if (countStats) hits++;
         return e0;
     }
-    TTEntry& e1 = table.at(h1(key));
+    const TTEntry e1 = table.at(h1(key)).load();
     if (e1.key == key) {
-        hits++;
+        if (countStats) hits++;
         return e1;
     }
-    return emptySlot;
+    return TTEntry{};
 }
 
 void TRANSP_TABLE::clearTable() {
@@ -80,8 +86,10 @@ int TRANSP_TABLE::hashfull() const {
     const uint16_t g = static_cast<uint16_t>(generation);
     int used = 0;
     for (uint32_t i = 0; i < n; i++) {
-        const TTEntry* e = table.find(i);
-        if (e != nullptr && e->Stype != TTEntry::T_EMPTY && e->generation == g) used++;
+        const TTSlot* slot = table.find(i);
+        if (slot == nullptr) continue;
+        const TTEntry e = slot->load();
+        if (e.Stype != TTEntry::T_EMPTY && e.generation == g) used++;
     }
     return static_cast<int>(used * 1000 / n);
 }
@@ -106,7 +114,7 @@ std::vector<MOVE> TRANSP_TABLE::extractPVMoves(const POSITION& pos, const MOVE& 
         p.makeMove(cur, undo);
         if (std::find(seen.begin(), seen.end(), p.zobristHash()) != seen.end()) break;
         seen.push_back(p.zobristHash());
-        const TTEntry& e = probe(p.historyHash());
+        const TTEntry e = probe(p.historyHash());
         if (e.Stype == TTEntry::T_EMPTY) break;
         MOVE next;
         e.getMove(next);
@@ -123,11 +131,11 @@ std::string TRANSP_TABLE::extractPV(const POSITION& pos) {
     bool repeated = false;
     bool first = true;
     UNDOINFO undo;
-    const TTEntry* e = &probe(p.historyHash());
-    while (e->Stype != TTEntry::T_EMPTY) {
-        const char* mark = e->Stype == TTEntry::T_LE ? "<" : e->Stype == TTEntry::T_GE ? ">" : "";
+    TTEntry e = probe(p.historyHash());
+    while (e.Stype != TTEntry::T_EMPTY) {
+        const char* mark = e.Stype == TTEntry::T_LE ? "<" : e.Stype == TTEntry::T_GE ? ">" : "";
         MOVE m;
-        e->getMove(m);
+        e.getMove(m);
         if (!isLegal(p, m)) break;
         if (repeated) break;
         if (!first) text += ' ';
@@ -137,7 +145,7 @@ std::string TRANSP_TABLE::extractPV(const POSITION& pos) {
         p.makeMove(m, undo);
         repeated = std::find(seen.begin(), seen.end(), p.zobristHash()) != seen.end();
         seen.push_back(p.zobristHash());
-        e = &probe(p.historyHash());
+        e = probe(p.historyHash());
     }
     return text;
 }

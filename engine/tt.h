@@ -2,7 +2,9 @@
 // generations so that new results push out old ones, and the principal variation read back.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -31,7 +33,8 @@ private:
 };
 
 // One stored result, 16 bytes. depthSlot packs the depth (bits 0..14, in the search's depth
-// units) and the candidate slot holding the entry (bit 15). move is the packed move: bits
+// units) and the candidate slot holding the entry (bit 15). check ties the entry's second
+// half to its first (see TTSlot). move is the packed move: bits
 // 0..5 from, 6..11 to, 12..15 promoteTo; 0 when none. The narrow fields hold every value the
 // search stores (scores and evaluations lie within +-32767); the generation keeps its low
 // 16 bits, far more searches than one table serves.
@@ -50,6 +53,7 @@ public:
     uint16_t depthSlot = 0;
     uint16_t generation = 0;
     FlippedField<uint8_t, uint8_t, T_EMPTY> Stype;                // T_EMPTY when fresh
+    uint8_t check = 0;                                            // set by TTSlot::store
     FlippedField<int16_t, uint16_t, uint16_t(0x8001)> evalScore;  // -32767 when fresh
 
     void getMove(MOVE& m) const {
@@ -98,11 +102,47 @@ public:
 
 static_assert(sizeof(TTEntry) == 16);
 
+// Where an entry lives in the table: two 64-bit words, read and written one at a time as
+// relaxed atomics, so that searches on several threads may share the table. A reader can
+// then see the halves of two different writes; the check byte in the second half is a hash
+// of the first (key, move and score), and an entry whose check does not match reads as
+// fresh. All-zero words are the fresh entry.
+struct alignas(16) TTSlot {
+    uint64_t word[2];
+
+    TTEntry load() const {
+        uint64_t w[2] = {atomic(0).load(std::memory_order_relaxed),
+                         atomic(1).load(std::memory_order_relaxed)};
+        TTEntry e;
+        std::memcpy(&e, w, sizeof e);
+        if (e.check != checkOf(w[0])) return TTEntry{};
+        return e;
+    }
+    void store(TTEntry e) {
+        uint64_t w[2];
+        std::memcpy(w, &e, sizeof e);
+        e.check = checkOf(w[0]);
+        std::memcpy(w, &e, sizeof e);
+        atomic(0).store(w[0], std::memory_order_relaxed);
+        atomic(1).store(w[1], std::memory_order_relaxed);
+    }
+
+private:
+    static uint8_t checkOf(uint64_t first) {
+        return static_cast<uint8_t>((first * 0x9E3779B97F4A7C15ULL) >> 56);
+    }
+    std::atomic_ref<uint64_t> atomic(int i) const {
+        return std::atomic_ref<uint64_t>(const_cast<uint64_t&>(word[i]));
+    }
+};
+
+static_assert(sizeof(TTSlot) == sizeof(TTEntry) && std::is_trivially_copyable_v<TTSlot>);
+
 class TRANSP_TABLE {
     // Pages of four slots, one cache line: the slots a search uses lie close together
     // however the keys spread (tens of MB for a search of a million nodes, behind a 16 MB
     // directory), where large pages would spread them over the whole table.
-    using Table = SparseTable<TTEntry, 24, 2>;
+    using Table = SparseTable<TTSlot, 24, 2>;
 
 public:
     // The table takes its blocks from blocks; its clones share them.
@@ -119,9 +159,8 @@ public:
 
     // move.score carries the score to store.
     void insert(uint32_t key, const MOVE& move, int type, int ply, int depth, int evalScore);
-    // The live entry holding key, or the permanent empty entry. The reference stays valid
-    // until the next insert or clearTable.
-    const TTEntry& probe(uint32_t key);
+    // A copy of the entry holding key, or a fresh (empty) entry.
+    TTEntry probe(uint32_t key);
     // Starts loading the directory entries of key's candidate slots, for a probe soon after.
     void prefetch(uint32_t key) const {
         table.prefetchEntry(h0(key));
@@ -143,7 +182,12 @@ public:
     TRANSP_TABLE clone() const { return TRANSP_TABLE(mg, textIO, log, table.sibling()); }
 
     // Direct slot access for inspection (tests, statistics); creates the slot's page.
-    TTEntry& slot(uint32_t index) { return table.at(index); }
+    TTEntry slot(uint32_t index) { return table.at(index).load(); }
+    void setSlot(uint32_t index, const TTEntry& e) { table.at(index).store(e); }
+    // Several searches at once will use the table: the statistics are no longer counted (a
+    // shared counter would be a race, and slow). The table must have all its pages made
+    // (setSizeBits) before the searches start.
+    void shareBetweenThreads() { countStats = false; }
     size_t bytesInUse() const { return table.bytesInUse(); }
 
 private:
@@ -156,7 +200,7 @@ private:
     const LOG& log;
     Table table;
     bool allPages = false;  // every slot exists, and is made again after a clear
-    const TTEntry emptySlot{};
+    bool countStats = true;
 };
 
 }  // namespace orvane

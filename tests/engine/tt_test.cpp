@@ -161,12 +161,13 @@ TEST_F(TTTest, EmptyMoveKeepsTheStoredMove) {
 TEST_F(TTTest, VictimIsTheWorseSlotAndH1OnATie) {
     const uint32_t key = 0x00123456;  // h0 0x123456, h1 0x091A2B
     auto fill = [&](uint32_t index, uint32_t k, uint32_t gen, int type, int depth, int slot) {
-        E& e = tt->slot(index);
+        E e = tt->slot(index);
         e.key = k;
         e.generation = gen;
         e.Stype = type;
         e.setDepth(depth);
         e.setHashSlot(slot);
+        tt->setSlot(index, e);
     };
     tt->generation = 5;
 
@@ -195,7 +196,7 @@ TEST_F(TTTest, ValuableVictimIsRescuedToItsOtherSlot) {
     tt->generation = 5;
     // The victim is a lower bound of depth 8 from this search at its h0 slot; the new
     // key's h1 holds an exact entry of this search, so the victim's slot is taken.
-    E& v = tt->slot(TRANSP_TABLE::h0(victim));
+    E v;
     v.key = victim;
     v.generation = 5;
     v.Stype = E::T_GE;
@@ -204,16 +205,18 @@ TEST_F(TTTest, ValuableVictimIsRescuedToItsOtherSlot) {
     v.score = 77;
     v.move = MOVE(3, 4, 0).packed();
     v.evalScore = -9;
-    E& other = tt->slot(TRANSP_TABLE::h1(key));
+    tt->setSlot(TRANSP_TABLE::h0(victim), v);
+    E other;
     other.key = 0x55000000;
     other.generation = 5;
     other.Stype = E::T_EXACT;
     other.setDepth(2);
+    tt->setSlot(TRANSP_TABLE::h1(key), other);
 
     tt->insert(key, mv(1, 2, 11), E::T_EXACT, 0, 3, 0);
     EXPECT_EQ(tt->slot(TRANSP_TABLE::h0(key)).key, key);
-    const E& rescued = tt->probe(victim);
-    EXPECT_EQ(&rescued, &tt->slot(TRANSP_TABLE::h1(victim)));
+    const E rescued = tt->probe(victim);
+    EXPECT_EQ(tt->slot(TRANSP_TABLE::h1(victim)).key, victim);
     EXPECT_EQ(rescued.getHashSlot(), 1);
     EXPECT_EQ(rescued.score, 77);
     EXPECT_EQ(rescued.getDepth(), 8);
@@ -223,17 +226,44 @@ TEST_F(TTTest, ValuableVictimIsRescuedToItsOtherSlot) {
 
     // A victim that is not valuable (shallow bound) is simply lost.
     tt->clearTable();
-    E& w = tt->slot(TRANSP_TABLE::h0(victim));
+    E w;
     w.key = victim;
     w.generation = 5;
     w.Stype = E::T_GE;
     w.setDepth(6);
-    E& h1b = tt->slot(TRANSP_TABLE::h1(key));
+    tt->setSlot(TRANSP_TABLE::h0(victim), w);
+    E h1b;
     h1b.key = 0x55000000;
     h1b.generation = 5;
     h1b.Stype = E::T_EXACT;
+    tt->setSlot(TRANSP_TABLE::h1(key), h1b);
     tt->insert(key, mv(1, 2, 11), E::T_EXACT, 0, 3, 0);
     EXPECT_EQ(tt->probe(victim).Stype, E::T_EMPTY);
+}
+
+// Two threads can write one slot at the same time, and a reader can see the first half of
+// one entry with the second half of the other: such a mix reads as a fresh entry.
+TEST(TTSlotTest, HalvesOfTwoEntriesReadAsFresh) {
+    E a, b;
+    a.key = 0x12345678;
+    a.score = 40;
+    a.Stype = E::T_GE;
+    a.setDepth(9);
+    b.key = 0x0BADF00D;
+    b.score = -3;
+    b.Stype = E::T_EXACT;
+    b.setDepth(2);
+    TTSlot sa{}, sb{};
+    sa.store(a);
+    sb.store(b);
+    EXPECT_EQ(sa.load().key, a.key);
+    EXPECT_EQ(sa.load().getDepth(), 9);
+    EXPECT_EQ(sb.load().Stype, E::T_EXACT);
+    const TTSlot mixed{{sa.word[0], sb.word[1]}};
+    EXPECT_EQ(mixed.load().Stype, E::T_EMPTY);
+    EXPECT_EQ(mixed.load().key, 0u);
+    const TTSlot zero{};
+    EXPECT_EQ(zero.load().Stype, E::T_EMPTY);
 }
 
 TEST_F(TTTest, KeyWithEqualSlotIndicesHasOneSlot) {
@@ -241,8 +271,8 @@ TEST_F(TTTest, KeyWithEqualSlotIndicesHasOneSlot) {
     ASSERT_EQ(TRANSP_TABLE::h0(key), TRANSP_TABLE::h1(key));
     tt->insert(key, mv(1, 2, 5), E::T_EXACT, 0, 3, 0);
     tt->insert(key, mv(3, 4, 6), E::T_EXACT, 0, 3, 0);
-    const E& e = tt->probe(key);
-    EXPECT_EQ(&e, &tt->slot(0xFFFFFF));
+    const E e = tt->probe(key);
+    EXPECT_EQ(tt->slot(0xFFFFFF).score, 6);
     EXPECT_EQ(e.score, 6);
     EXPECT_EQ(e.move, MOVE(3, 4, 0).packed());
 }

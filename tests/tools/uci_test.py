@@ -96,6 +96,7 @@ def case_handshake():
     assert any(l.startswith("option name Move Overhead type spin default 30") for l in got), got
     assert "option name Hash type spin default 64 min 1 max 256" in got, got
     assert "option name Clear Hash type button" in got, got
+    assert "option name Threads type spin default 1 min 1 max 64" in got, got
     e.sync()
     e.send("ucinewgame")
     e.sync()
@@ -248,6 +249,29 @@ def case_currmove():
     e.bestmove()
     e.quit()
     assert_legal(pos, m.group(1))
+
+
+def case_threads():
+    e = Engine()
+    pos = "position fen r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R2QKB1R w KQ - 0 8"
+    e.send("setoption name Threads value 0")
+    assert any("1..64" in l for l in e.sync()), "Threads 0"
+    for threads, go in (("4", "go depth 7"), ("65", "go nodes 200000"), ("3", "go wtime 2000 btime 2000"),
+                        ("1", "go depth 5"), ("4", "go depth 1")):
+        e.send("setoption name Threads value " + threads, pos, go)
+        move, got = e.bestmove()
+        assert_legal(pos, move)
+        if "depth" in go:
+            assert max(info_field(got, "depth")) == int(go.split()[-1]), got
+    # Stopped, cleared and quit while the helpers search.
+    e.send(pos, "go infinite")
+    time.sleep(0.2)
+    e.send("stop")
+    move, _ = e.bestmove()
+    assert_legal(pos, move)
+    e.send("ucinewgame", "setoption name Clear Hash", "position startpos", "go infinite")
+    time.sleep(0.2)
+    e.quit()
 
 
 def case_ponder():

@@ -28,6 +28,7 @@ constexpr double CURRMOVE_AFTER_MS = 1000;
 // 2^24 slots the table addresses.
 constexpr int MAX_HASH_MB = 256;
 constexpr int MAX_MULTIPV = 64;
+constexpr int MAX_THREADS = 64;
 // The evaluation's caches in an engine that runs for a whole match: 2^16 pawn structures
 // (2 MB) and 2^16 pawn shelters (512 kB), far more than one search meets.
 constexpr int PAWN_CACHE_BITS = 16;
@@ -103,6 +104,7 @@ UciEngine::UciEngine(Output output)
       pos(reg->TextIO.readFEN(TEXTIO::startPosFEN).pos.value()) {
     reg->Evaluate.limitCaches(PAWN_CACHE_BITS, KING_SAFETY_CACHE_BITS);
     tt->setSizeBits(hashBits(hashMB));
+    tt->shareBetweenThreads();
 }
 
 UciEngine::~UciEngine() {
@@ -195,17 +197,59 @@ void UciEngine::uci() {
          std::to_string(MAX_HASH_MB));
     send("option name Clear Hash type button");
     send("option name MultiPV type spin default 1 min 1 max " + std::to_string(MAX_MULTIPV));
+    send("option name Threads type spin default 1 min 1 max " + std::to_string(MAX_THREADS));
     send("uciok");
 }
 
 void UciEngine::newGame() {
     clearHash();
     reg->KillerTable.Init1();
+    for (auto& h : helpers) h->reg->KillerTable.Init1();
 }
 
 void UciEngine::clearHash() {
     tt->clearTable();
     reg->Evaluate.ClearHash();
+    for (auto& h : helpers) h->reg->Evaluate.ClearHash();
+}
+
+void UciEngine::setThreads(int n) {
+    while (static_cast<int>(helpers.size()) > n - 1) helpers.pop_back();
+    while (static_cast<int>(helpers.size()) < n - 1) {
+        auto h = std::make_unique<Helper>();
+        h->reg = makeRegistry(helpers.size() + 2, largeBlockSource());
+        h->reg->Evaluate.limitCaches(PAWN_CACHE_BITS, KING_SAFETY_CACHE_BITS);
+        helpers.push_back(std::move(h));
+    }
+}
+
+void UciEngine::startHelpers(const Job& job) {
+    helperStop = false;
+    for (auto& h : helpers) {
+        // Copies made here: the main search changes the scores of its root list.
+        h->thread = std::thread(
+            [this, pos = job.pos, hashList = job.hashList, moves = job.moves, helper = h.get()]() mutable {
+                Registry& r = *helper->reg;
+                SEARCH search(r.MoveGen, r.Evaluate, r.TextIO, r.KillerTable, r.History, r.log, r.clock);
+                const int listSize = static_cast<int>(hashList.size());
+                search.Search(pos, hashList, listSize, *tt);
+                search.hardStop(&helperStop);
+                search.nodesBetweenTimeCheck = TIMED_NODE_CHECK;
+                search.iterativeDeepening(moves, UNLIMITED_DEPTH, -1, false);
+                helper->nodes = search.totalNodes;
+            });
+    }
+}
+
+long long UciEngine::stopHelpers() {
+    helperStop = true;
+    long long nodes = 0;
+    for (auto& h : helpers)
+        if (h->thread.joinable()) {
+            h->thread.join();
+            nodes += h->nodes;
+        }
+    return nodes;
 }
 
 void UciEngine::setOption(const std::vector<std::string>& args) {
@@ -250,6 +294,10 @@ void UciEngine::setOption(const std::vector<std::string>& args) {
         spin(-1, 199, difficulty);
     } else if (name == "move overhead") {
         spin(0, 5000, moveOverhead);
+    } else if (name == "threads") {
+        int n = static_cast<int>(helpers.size()) + 1;
+        spin(1, MAX_THREADS, n);
+        setThreads(n);
     } else if (name == "multipv") {
         spin(1, MAX_MULTIPV, multiPV);
     } else if (name == "hash") {
@@ -504,7 +552,10 @@ void UciEngine::runSearch(Job job) {
                 lastLine = key;
                 send(line + statsText(search, run) + " pv" + pv);
             };
+            const bool helped = !job.appLimits && !helpers.empty();
+            if (helped) startHelpers(job);
             best = search.iterativeDeepening(job.moves, job.maxDepth, job.maxNodes, true);
+            if (helped) run.nodesBefore += stopHelpers();
         }
         send("info" + statsText(search, run));
     }

@@ -87,6 +87,11 @@ private:
     // comes before the command takes effect).
     void stopAndJoin();
     void runSearch(Job job);
+    // Threads: the helpers search the same root as the main search, on their own positions,
+    // caches, killers and history, sharing the transposition table, until it is done.
+    void startHelpers(const Job& job);
+    long long stopHelpers();  // their nodes
+    void setThreads(int n);
     MOVE searchLines(SEARCH& search, Job& job, Progress& run);
     std::string pvText(SEARCH& search, const MOVE& m) const;
     std::string statsText(const SEARCH& search, const Progress& run) const;
@@ -106,6 +111,13 @@ private:
     int moveOverhead = 30;
     int hashMB = DEFAULT_HASH_MB;
     int multiPV = 1;
+    struct Helper {
+        std::unique_ptr<Registry> reg;
+        std::thread thread;
+        long long nodes = 0;  // of its last search, read once it has ended
+    };
+    std::vector<std::unique_ptr<Helper>> helpers;  // Threads - 1 of them
+    std::atomic<bool> helperStop{false};
 
     // The running search. stopFlag is its hard stop; holdBestMove keeps the answer back
     // until stop or ponderhit (go infinite, go ponder), as the protocol wants.

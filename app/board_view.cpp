@@ -85,17 +85,25 @@ void Main::SetUpBoard(const POSITION& pos) {
 
     for (const GraphicPtr& g : missingPiecesArray) g->removeFromParent();
     missingPiecesArray.clear();
-    int blackCount = 0;
-    int whiteCount = 0;
     for (const std::string& key : remaining) {
-        const bool white = key[0] == 'w';
-        const int k = white ? whiteCount++ : blackCount++;
-        const double top = (white != reverse) ? 20 : 330;
         GraphicPtr g = platform_.createGraphic(pieceKind(key));
-        g->setPosition(410 + 25 * k - 200 * (k / 8), top + 25 * (k / 8));
         g->setSize(20, 25);
         guiContainer->addChild(g);
         missingPiecesArray.push_back(g);
+    }
+    placeTrays();
+}
+
+// White and black pieces are numbered separately, in the order of the tray list. The white
+// pieces lie in the upper tray on a normal board and in the lower one on a turned board.
+void Main::placeTrays() {
+    int blackCount = 0;
+    int whiteCount = 0;
+    for (const GraphicPtr& g : missingPiecesArray) {
+        const bool white = g->kind().starts_with("white");
+        const int k = white ? whiteCount++ : blackCount++;
+        const platform::Point at = trayPlace(boardSide, white != reverse, k);
+        g->setPosition(at.x, at.y);
     }
 }
 
@@ -202,7 +210,7 @@ void Main::updateList() {
 
 void Main::addAllButtons() {
     moreGamesMc = platform_.createGraphic("moreGamesMc");
-    moreGamesMc->setPosition(510, 300);
+    moreGamesMc->setPosition(boardSide.moreGames.x, boardSide.moreGames.y);
     moreGamesMc->onTap([this](platform::Graphic&) { platform_.openUrl(moreGamesUrl()); });
     guiContainer->addChild(moreGamesMc);
 
@@ -212,8 +220,8 @@ void Main::addAllButtons() {
     guiContainer->addChild(autoButton);
 
     list = platform_.createList();
-    list->setPosition(410, 110);
-    list->setSize(220, 150);
+    list->setPosition(boardSide.list.x, boardSide.list.y);
+    list->setSize(boardSide.list.width, boardSide.list.height);
     list->setRowHeight(20);
     list->setTextSize(16);
     list->setFont(Font1);
@@ -221,7 +229,7 @@ void Main::addAllButtons() {
     guiContainer->addChild(list);
 
     boardOrderDisplayer = platform_.createGraphic("boardOrderDisplayer");
-    boardOrderDisplayer->setPosition(410, 285);
+    boardOrderDisplayer->setPosition(boardSide.boardOrder.x, boardSide.boardOrder.y);
     boardOrderDisplayer->setState(playerSide == Side::Black ? 2 : 1);
     guiContainer->addChild(boardOrderDisplayer);
 }

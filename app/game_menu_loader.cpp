@@ -1,5 +1,7 @@
 #include "game_menu_loader.h"
 
+#include "layout.h"
+
 namespace orvane::app {
 
 using platform::Ease;
@@ -8,18 +10,10 @@ using platform::Orientation;
 namespace {
 
 constexpr double slideSeconds = 0.8;
-// Main's place inside the game container, in game units.
-constexpr double mainX = -240;
-constexpr double mainY = -175;
+constexpr double turnDelaySeconds = 1;
+constexpr double reapplySeconds = 3;
 
 }  // namespace
-
-// Where an arrangement puts things; W and H are the full-screen size when it is applied.
-struct GameMenuLoader::Arrangement {
-    bool landscape;
-    platform::Point container;
-    double scale;
-};
 
 GameMenuLoader::GameMenuLoader(platform::Platform& platform, ShellServicesFactory services)
     : platform_(platform), services_(std::move(services)) {
@@ -35,36 +29,37 @@ GameMenuLoader::~GameMenuLoader() {
         platform_.killTweensOf(*giocoContainer);
         giocoContainer->removeFromParent();
     }
+    if (gioco) gioco->onMatchInfoChanged = {};
     gioco.reset();
 }
 
 void GameMenuLoader::init() {
     platform_.keepAwake(true);
-    // The stage is top-left aligned and unscaled on every platform; the first resize makes the
-    // game if it has not been made yet.
+    // The stage is top-left aligned and unscaled on every platform. A resize makes the game if
+    // it has not been made yet, and otherwise lays the screen out again for the new size.
     platform_.onResize([this] { onResize(); });
     initGame();
 }
 
 void GameMenuLoader::onResize() {
-    platform_.onResize({});
-    initGame();
+    if (firstStart) {
+        initGame();
+        return;
+    }
+    arrange(kind_);
 }
 
 void GameMenuLoader::initGame() {
     if (!firstStart) return;
     firstStart = false;
-    const platform::Size full = platform_.fullScreenSize();
     giocoContainer = platform_.createContainer();
     gioco = std::make_unique<Main>(platform_, services_);
     platform_.stage().addChild(giocoContainer);
     giocoContainer->addChild(gioco->viewPtr());
     gioco->inseritoInStage();
-    gioco->view().setPosition(mainX, mainY);
-    scalaStageLandscape = full.width / 2 / 375;
-    scalaStagePortrait = full.height / 2 / 220;
-    platform_.tween(*giocoContainer, slideSeconds,
-                    {.x = full.width / 2, .y = full.height / 2.5, .scale = scalaStageLandscape}, Ease::Out);
+    gioco->view().setPosition(mainOffset.x, mainOffset.y);
+    gioco->onMatchInfoChanged = [this] { arrange(kind_); };
+    arrange(platform::isLandscape(platform_.orientation()) ? "landscape" : "portrait");
     listenToOrientation();
 }
 
@@ -76,20 +71,20 @@ void GameMenuLoader::listenToOrientation() {
 // the first, so both arrangements follow in order.
 void GameMenuLoader::onChange(Orientation o) {
     if (platform::isLandscape(o)) {
-        platform_.delayedCall(1, call::landscapeView, [this] { landscapeView(); });
+        platform_.delayedCall(turnDelaySeconds, call::landscapeView, [this] { landscapeView(); });
     } else {
-        platform_.delayedCall(1, call::portraitView, [this] { portraitView(); });
+        platform_.delayedCall(turnDelaySeconds, call::portraitView, [this] { portraitView(); });
     }
 }
 
 void GameMenuLoader::landscapeView() {
-    const platform::Size full = platform_.fullScreenSize();
-    apply({true, {full.width / 2, full.height / 2.5}, scalaStageLandscape}, "landscape");
+    arrange("landscape");
+    reapplyLater("landscape");
 }
 
 void GameMenuLoader::portraitView() {
-    const platform::Size full = platform_.fullScreenSize();
-    apply({false, {full.width / 1.75, full.height / 2.5}, scalaStagePortrait}, "portrait");
+    arrange("portrait");
+    reapplyLater("portrait");
 }
 
 void GameMenuLoader::checkPositions(const std::string& kind) {
@@ -100,68 +95,69 @@ void GameMenuLoader::checkPositions(const std::string& kind) {
     }
 }
 
-void GameMenuLoader::apply(const Arrangement& a, const std::string& kind) {
+void GameMenuLoader::arrange(const std::string& kind) {
     Main& m = *gioco;
-    const platform::Size full = platform_.fullScreenSize();
-    const double W = full.width;
-    const double H = full.height;
-
-    m.bg->part("tacquino_right")->setVisible(a.landscape);
-    m.bg->part("tacquino_down")->setVisible(!a.landscape);
-    if (m.list) {
-        if (a.landscape) {
-            m.list->setPosition(410, 110);
-            m.list->setSize(220, 150);
-        } else {
-            m.list->setPosition(50, 450);
-            m.list->setSize(220, 100);
+    // Undo and help unfold along the column or the row; turned the other way they fold, as
+    // they do for the orientation button.
+    if (kind != kind_) {
+        platform_.killDelayedCallsTo(call::closeGameOptions);
+        for (const platform::GraphicPtr& b : {m.undo_BTN, m.help_BTN}) {
+            platform_.killTweensOf(*b);
+            b->setPosition(m.gameOptBTN->x(), m.gameOptBTN->y());
+            b->setVisible(false);
         }
     }
+    kind_ = kind;
+    const bool landscape = kind == "landscape";
+    const ScreenLayout l = computeLayout({.screen = platform_.fullScreenSize(),
+                                          .landscape = landscape,
+                                          .matchInfoShown = m._chessMatchInfo->visible()});
 
-    platform_.tween(*giocoContainer, slideSeconds, {.x = a.container.x, .y = a.container.y, .scale = a.scale},
+    // The board side changes at once; the container and the overlay slide.
+    m.boardSide = l.side;
+    const platform::Rect& back = l.side.listBackdrop;
+    for (const char* name : {"tacquino_right", "tacquino_down"}) {
+        const platform::GraphicPtr part = m.bg->part(name);
+        part->setPosition(back.x, back.y);
+        part->setSize(back.width, back.height);
+    }
+    m.bg->part("tacquino_right")->setVisible(landscape);
+    m.bg->part("tacquino_down")->setVisible(!landscape);
+    if (m.list) {
+        m.list->setPosition(l.side.list.x, l.side.list.y);
+        m.list->setSize(l.side.list.width, l.side.list.height);
+    }
+    if (m.moreGamesMc) m.moreGamesMc->setPosition(l.side.moreGames.x, l.side.moreGames.y);
+    if (m.boardOrderDisplayer) m.boardOrderDisplayer->setPosition(l.side.boardOrder.x, l.side.boardOrder.y);
+    m.placeTrays();
+
+    platform_.tween(*giocoContainer, slideSeconds, {.x = l.container.x, .y = l.container.y, .scale = l.scale},
                     Ease::Out);
     // While the menu is closed or sliding away its layer keeps its height, so a re-apply never
     // brings it back or cuts its closing slide short.
     if (m.services().menu->isOpen()) {
-        platform_.tween(*m.menuContainer, slideSeconds, {.x = W / 2, .y = H / 2, .scale = a.scale},
+        platform_.tween(*m.menuContainer, slideSeconds, {.x = l.menu.x, .y = l.menu.y, .scale = l.menuScale},
                         Ease::Out);
     } else {
-        platform_.tween(*m.menuContainer, slideSeconds, {.x = W / 2, .scale = a.scale}, Ease::Out);
+        platform_.tween(*m.menuContainer, slideSeconds, {.x = l.menu.x, .scale = l.menuScale}, Ease::Out);
     }
-
-    const double orientW = m.orientBTN->width();
-    const double orientH = m.orientBTN->height();
-    const double menuW = m.menuBTN->width();
-    const double menuH = m.menuBTN->height();
-    const double swapW = m.pieceSwapMC->width();
-    const double infoW = m._chessMatchInfo->width();
-    const double infoH = m._chessMatchInfo->height();
-    const auto slide = [this](platform::Graphic& g, double x, double y) {
-        platform_.tween(g, slideSeconds, {.x = x, .y = y}, Ease::Out);
+    const auto slide = [this](platform::Graphic& g, platform::Point to) {
+        platform_.tween(g, slideSeconds, {.x = to.x, .y = to.y}, Ease::Out);
     };
-    if (a.landscape) {
-        slide(*m.orientBTN, orientW, H / 2 + orientH);
-        slide(*m.pieceSwapMC, swapW, H / 2 - 2 * menuH);
-        slide(*m.menuBTN, menuW, H / 2 - menuH);
-        slide(*m._chessMatchInfo, W - infoW / 2, infoH / 2);
-        slide(*m.gameOptionsContainer, menuW, H / 2);
-    } else {
-        slide(*m.orientBTN, W / 2 + orientW, orientH / 2);
-        slide(*m.pieceSwapMC, W / 2 - 2 * menuW, menuH / 2);
-        slide(*m.menuBTN, W / 2 - menuW, menuH / 2);
-        slide(*m._chessMatchInfo, W - infoW / 2, H - infoH);
-        slide(*m.gameOptionsContainer, W / 2, menuH / 2);
-    }
-    if (const auto right = m.services().menu->navRight()) right->setX(a.landscape ? 230 : 190);
-    if (const auto left = m.services().menu->navLeft()) left->setX(a.landscape ? -230 : -190);
-
-    reapplyLater(kind);
+    slide(*m.orientBTN, l.orient);
+    slide(*m.pieceSwapMC, l.pieceSwap);
+    slide(*m.menuBTN, l.menuButton);
+    slide(*m._chessMatchInfo, l.matchInfo);
+    slide(*m.gameOptionsContainer, l.options);
+    if (m.loadingMc) m.loadingMc->setPosition(l.loading.x, l.loading.y);
+    if (const auto right = m.services().menu->navRight()) right->setX(l.arrowX);
+    if (const auto left = m.services().menu->navLeft()) left->setX(-l.arrowX);
 }
 
 // The current arrangement comes back every 3 s until another change replaces it.
 void GameMenuLoader::reapplyLater(const std::string& kind) {
     platform_.killDelayedCallsTo(call::checkPositions);
-    platform_.delayedCall(3, call::checkPositions, [this, kind] { checkPositions(kind); });
+    platform_.delayedCall(reapplySeconds, call::checkPositions, [this, kind] { checkPositions(kind); });
 }
 
 // Tap on the orientation button: the first asks for upright, the next for landscape, and so on.

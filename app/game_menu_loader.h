@@ -1,6 +1,6 @@
 // GameMenuLoader, the root object: keeps the device awake, makes Main inside the game
-// container, scales that container to the screen and rearranges the screen when the device
-// turns between landscape and portrait.
+// container, and lays the screen out (layout.h): at start-up, at once when the screen's size
+// changes, and a second after the device turns between landscape and portrait.
 #pragma once
 
 #include <memory>
@@ -29,17 +29,19 @@ public:
 
     std::unique_ptr<Main> gioco;
     platform::GraphicPtr giocoContainer;
-    double scalaStageLandscape = 1;
-    double scalaStagePortrait = 1;
     bool firstStart = true;
 
+    // The arrangement now in force, "landscape" or "portrait".
+    const std::string& arrangement() const { return kind_; }
+
 private:
-    struct Arrangement;
-    void apply(const Arrangement& a, const std::string& kind);
+    // Lays the screen out for the arrangement at the present screen size.
+    void arrange(const std::string& kind);
     void reapplyLater(const std::string& kind);
 
     platform::Platform& platform_;
     ShellServicesFactory services_;
+    std::string kind_ = "landscape";
 };
 
 }  // namespace orvane::app

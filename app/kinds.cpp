@@ -38,11 +38,12 @@ std::vector<KindInfo> makeTable() {
     t.push_back({.name = "boardOrderDisplayer", .size = {80, 36}, .stateLabels = {"", ""}});
     t.push_back({.name = "moreGamesMc", .size = {110, 40}, .text = "More games"});
     t.push_back({.name = "autoButton", .size = {40, 30}, .stateLabels = {"", ""}});
-    t.push_back({.name = "BG",
-                 .size = {660, 580},
-                 .parts = {{"boardFrame", "", {8, 8}, {384, 384}},
-                           {"tacquino_right", "", {400, 100}, {240, 170}},
-                           {"tacquino_down", "", {40, 440}, {240, 120}}}});
+    t.push_back(
+        {.name = "BG",
+         .size = {660, 580},
+         .parts = {{"boardFrame", "", {boardFrameLeft, boardFrameLeft}, {boardFrameSide, boardFrameSide}},
+                   {"tacquino_right", "", {400, 100}, {240, 170}},
+                   {"tacquino_down", "", {40, 440}, {240, 120}}}});
     t.push_back({.name = "PanelText", .size = {100, 24}});
 
     // Screen overlay (screen units)
@@ -66,12 +67,13 @@ std::vector<KindInfo> makeTable() {
                  .size = {60, 60},
                  .stateLabels = {"Basic", "Jane", "Abby", "Dave", "Eve", "Jill", "Pier", "Pat", "Nick",
                                  "Flin", "Jeff"}});
+    // Compact, so that it finds room beside or above the board on a small screen.
     t.push_back({.name = "ChessMatchInfo",
-                 .size = {240, 90},
+                 .size = {210, 76},
                  .pivot = centre,
-                 .parts = {{"CharactersIcons", "CharactersIcons", {10, 15}, {60, 60}},
-                           {"tempoPlayer", "PanelText", {136, 15}, {96, 28}, "00:00:00"},
-                           {"tempoAvversario", "PanelText", {136, 50}, {96, 28}, "00:00:00"}}});
+                 .parts = {{"CharactersIcons", "CharactersIcons", {8, 8}, {60, 60}},
+                           {"tempoPlayer", "PanelText", {114, 8}, {90, 28}, "00:00:00"},
+                           {"tempoAvversario", "PanelText", {114, 40}, {90, 28}, "00:00:00"}}});
     // Menu layer (menu-layer units). The four panels share one size; the arrows sit beside them.
     const platform::Size panel{menuPanelWidth, menuPanelHeight};
     const platform::Size close{40, 40};

@@ -34,6 +34,10 @@ const KindInfo* findKind(std::string_view name);  // null for a kind the table l
 // Sizes the layout reads when it places the overlay items.
 constexpr double overlayButtonSize = 56;  // reOrient, MenuBTN, PieceSwap, GameOptions, UNDO_BTN, HELP_BTN
 constexpr double squareSize = 45;
+// The frame behind the board (BG's boardFrame part), in board-layer units: a narrow border
+// around the squares at 20 ... 380.
+constexpr double boardFrameLeft = 14;
+constexpr double boardFrameSide = 372;
 // The menu's panels, in menu-layer units. The menu layer's scale shows 750 units across in
 // landscape, so 320 units of height fit a 20:9 phone.
 constexpr double menuPanelWidth = 340;

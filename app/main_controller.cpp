@@ -33,6 +33,10 @@ Main::~Main() {
 void Main::inseritoInStage() {
     const platform::Size full = platform_.fullScreenSize();
     const platform::Size stage = platform_.stageSize();
+    // The overlay's start places; the root object applies the whole layout right after this.
+    const ScreenLayout start =
+        computeLayout({.screen = full, .landscape = platform::isLandscape(platform_.orientation())});
+    boardSide = start.side;
 
     IPAD = platform_.osText().find("iPad") != std::string::npos;
     services_ = servicesFactory_(*this);  // AUDIO, TaviADS and the others
@@ -58,24 +62,24 @@ void Main::inseritoInStage() {
 
     platform::Graphic& top = platform_.stage();
     menuContainer = platform_.createContainer();
-    menuContainer->setPosition(stage.width / 2, stage.height / 2);
-    menuContainer->setScale(full.width / 2 / 375);
+    menuContainer->setPosition(start.menu.x, start.menu.y);
+    menuContainer->setScale(start.menuScale);
     top.addChild(menuContainer);
     services_.menu->createPanels(*menuContainer, [this] { initMe(); });
 
     _chessMatchInfo = platform_.createGraphic("ChessMatchInfo");
     _chessMatchInfo->part("CharactersIcons")->setStateLabel(_cardLabel);
-    _chessMatchInfo->setPosition(full.width - _chessMatchInfo->width() / 2, _chessMatchInfo->height() / 2);
+    _chessMatchInfo->setPosition(start.matchInfo.x, start.matchInfo.y);
     _chessMatchInfo->setVisible(false);
     top.addChild(_chessMatchInfo);
 
     orientBTN = platform_.createGraphic("reOrient");
-    orientBTN->setPosition(orientBTN->width(), stage.height / 2 + orientBTN->height());
+    orientBTN->setPosition(start.orient.x, start.orient.y);
     orientBTN->onTap([this](platform::Graphic&) { reOrientScreen(); });
     top.addChild(orientBTN);
 
     gameOptionsContainer = platform_.createContainer();
-    gameOptionsContainer->setPosition(orientBTN->width(), stage.height / 2);
+    gameOptionsContainer->setPosition(start.options.x, start.options.y);
     undo_BTN = platform_.createGraphic("UNDO_BTN");
     undo_BTN->setName("undo_BTN");
     help_BTN = platform_.createGraphic("HELP_BTN");
@@ -90,7 +94,7 @@ void Main::inseritoInStage() {
     top.addChild(gameOptionsContainer);
 
     menuBTN = platform_.createGraphic("MenuBTN");
-    menuBTN->setPosition(orientBTN->width(), stage.height / 2 - menuBTN->height());
+    menuBTN->setPosition(start.menuButton.x, start.menuButton.y);
     menuBTN->onTap([this](platform::Graphic&) { onNewGame(); });
     top.addChild(menuBTN);
 
@@ -101,7 +105,7 @@ void Main::inseritoInStage() {
     services_.messages->onStage(infoBoard);
 
     pieceSwapMC = platform_.createGraphic("PieceSwap");
-    pieceSwapMC->setPosition(pieceSwapMC->width(), stage.height / 2 - 2 * menuBTN->height());
+    pieceSwapMC->setPosition(start.pieceSwap.x, start.pieceSwap.y);
     pieceSwapMC->onTap([this](platform::Graphic&) { swapPieces(); });
     top.addChild(pieceSwapMC);
 
@@ -331,6 +335,12 @@ void Main::setUpMatch(const MatchSetup& setup) {
 void Main::chooseCharacter(const std::string& label, int strength) {
     _cardLabel = label;
     difficulty() = strength;
+}
+
+void Main::showMatchInfo(bool shown) {
+    if (_chessMatchInfo->visible() == shown) return;
+    _chessMatchInfo->setVisible(shown);
+    if (onMatchInfoChanged) onMatchInfoChanged();
 }
 
 void Main::setBoardInput(bool enabled) {

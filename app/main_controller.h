@@ -3,6 +3,7 @@
 // touch input (board_view.cpp). It draws through the platform layer only.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "kinds.h"
+#include "layout.h"
 #include "platform.h"
 #include "registry.h"
 #include "shell_services.h"
@@ -72,12 +74,18 @@ public:
     void onMouseDown(platform::Point local);
     void updateList();
     void addAllButtons();
+    // Puts the tray graphics where boardSide says.
+    void placeTrays();
     void setBoardInput(bool enabled);
     bool boardInputEnabled() const { return boardInput_; }
 
     // Menu (layout and the menu service use these) -----------------------------------------
     void onNewGame();
     void reOrientScreen();
+    // Shows or hides the match information panel; onMatchInfoChanged runs when that changes,
+    // since the layout makes room for the panel only while it is shown.
+    void showMatchInfo(bool shown);
+    std::function<void()> onMatchInfoChanged;
 
     // In-game buttons (controls.cpp): the common tap handler of options, undo and help, told
     // apart by their names "gameOptBTN", "undo_BTN" and "help_BTN".
@@ -122,6 +130,8 @@ public:
     std::vector<platform::GraphicPtr> missingPiecesArray;
     std::vector<platform::GraphicPtr> effectedArray;
     platform::GraphicPtr cursor;
+    // Where the board-side items go (board-layer units); the layout sets it.
+    BoardSidePlaces boardSide = defaultBoardSide();
 
     // Layers and graphics.
     platform::GraphicPtr matchContainer;

@@ -167,7 +167,7 @@ void Menu::panelClosed(const std::string& kind) {
                               .achievementRankMatch = false,
                               .isPuzzleGameMatch = true});
         }
-        main_._chessMatchInfo->setVisible(false);
+        main_.showMatchInfo(false);
         prepareNewGame();
         main_.SetNewGame();
         if (kind == "newGame") main_.services().ads->showInterstitial();
@@ -187,7 +187,7 @@ void Menu::CardNewGame(const std::string& notice) {
         prepareNewGame();
         main_.SetNewGame();
         clocks.setUpTimer();
-        main_._chessMatchInfo->setVisible(true);
+        main_.showMatchInfo(true);
         main_.services().ads->showInterstitial();
     }
     commonEnd();

@@ -7,11 +7,11 @@ Item {
     height: 580
     Rectangle {
         objectName: "boardFrame"
-        x: 8
-        y: 8
-        width: 384
-        height: 384
-        radius: 6
+        x: 14
+        y: 14
+        width: 372
+        height: 372
+        radius: 4
         color: "#5a3a22"
         border.color: "#3b2414"
         border.width: 2

@@ -3,8 +3,8 @@
 import QtQuick
 
 Rectangle {
-    width: 240
-    height: 90
+    width: 210
+    height: 76
     property real pivotX: 0.5
     property real pivotY: 0.5
     radius: 8
@@ -12,8 +12,8 @@ Rectangle {
     border.color: "#5a3a22"
     border.width: 2
     component ClockCaption: Text {
-        x: 80
-        width: 54
+        x: 72
+        width: 40
         height: 28
         verticalAlignment: Text.AlignVCenter
         font.family: "DejaVu Sans"
@@ -23,16 +23,16 @@ Rectangle {
     }
     CharactersIcons {
         objectName: "CharactersIcons"
-        x: 10
-        y: 15
+        x: 8
+        y: 8
     }
-    ClockCaption { y: 15; text: "You" }
-    ClockCaption { y: 50; text: "CPU" }
+    ClockCaption { y: 8; text: "You" }
+    ClockCaption { y: 40; text: "CPU" }
     PanelText {
         objectName: "tempoPlayer"
-        x: 136
-        y: 15
-        width: 96
+        x: 114
+        y: 8
+        width: 90
         height: 28
         font.family: "DejaVu Sans Mono"
         font.bold: true
@@ -40,9 +40,9 @@ Rectangle {
     }
     PanelText {
         objectName: "tempoAvversario"
-        x: 136
-        y: 50
-        width: 96
+        x: 114
+        y: 40
+        width: 90
         height: 28
         font.family: "DejaVu Sans Mono"
         font.bold: true

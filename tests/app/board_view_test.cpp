@@ -23,6 +23,10 @@ struct PlaceCase {
 
 TEST_F(BoardViewTest, PiecesAndTraysStandWhereTheyShould) {
     startUp();
+    // Trays of eight pieces a row beside the board; the layout may choose others.
+    m().boardSide.upperTray = {410, 20};
+    m().boardSide.lowerTray = {410, 330};
+    m().boardSide.trayPerRow = 8;
     const char* start = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
     const std::vector<PlaceCase> cases = {
         {"white king, normal", start, false, "whiteKingMc", true, {{200, 335}}},
@@ -201,8 +205,8 @@ TEST_F(BoardViewTest, MoveListFollowsTheGameAndMoreGamesOpensTheSetting) {
     EXPECT_EQ(m().list->rowHeight(), 20);
     EXPECT_EQ(m().list->textSize(), 16);
     EXPECT_EQ(p.fontOf(*m().list), Font1);
-    EXPECT_EQ(m().list->x(), 410);
-    EXPECT_EQ(m().list->y(), 110);
+    EXPECT_EQ(m().list->x(), m().boardSide.list.x);
+    EXPECT_EQ(m().list->y(), m().boardSide.list.y);
     game().processString("e2e4");
     game().processString("e7e5");
     game().processString("g1f3");

@@ -181,7 +181,8 @@ TEST(QtAppTest, StartsPlaysAMoveAndDrawsTheBoardInBothOrientations) {
     p.requestOrientation(platform::Orientation::Upright);
     ASSERT_TRUE(waitUntil([&] { return p.window().height() > p.window().width(); }, 3000));
     pump(1000 + 800 + 400);
-    EXPECT_NEAR(loader.giocoContainer->x(), 720 / 1.75, 0.5);
+    // The list has gone below the board.
+    EXPECT_GT(m.list->localToGlobal({0, 0}).y, squareCentre(m, "a1").y);
     const QImage portrait = p.window().grabWindow();
     ASSERT_FALSE(portrait.isNull());
     portrait.save(QStringLiteral(ORVANE_TEST_OUTPUT_DIR "/app_portrait.png"));

@@ -1,0 +1,240 @@
+// The layout of the real app on the Qt platform, offscreen: a card match in a late endgame (full
+// trays, the clocks shown) with the options unfolded, on small, wide and 4:3 screens in both
+// orientations. Each screenshot is saved in the build folder, and every item must lie on the
+// window and be drawn there. A resize of the window lays the screen out again at once.
+#include <gtest/gtest.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QEventLoop>
+#include <QtCore/QTimer>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QImage>
+#include <QtGui/QMouseEvent>
+#include <QtQuick/QQuickWindow>
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game_menu_loader.h"
+#include "qt_platform.h"
+
+namespace orvane::app {
+namespace {
+
+using platform::Point;
+using platform::Rect;
+using platform::qt::QtPlatform;
+
+void pump(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+bool waitUntil(const std::function<bool()>& condition, int maxMs) {
+    QElapsedTimer t;
+    t.start();
+    while (!condition()) {
+        if (t.elapsed() > maxMs) return false;
+        pump(10);
+    }
+    return true;
+}
+
+void click(QtPlatform& p, Point at) {
+    const QPointF q(at.x, at.y);
+    for (const auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent e(type, q, q, Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&p.window(), &e);
+    }
+}
+
+void clickPart(QtPlatform& p, const platform::GraphicPtr& holder, const char* name) {
+    const platform::GraphicPtr part = holder->part(name);
+    click(p, part->localToGlobal({part->width() / 2, part->height() / 2}));
+}
+
+Rect onScreen(const platform::Graphic& g) {
+    const Rect r = g.bounds();
+    const platform::Graphic* parent = g.parent();
+    const Point a = parent->localToGlobal({r.x, r.y});
+    const Point b = parent->localToGlobal({r.x + r.width, r.y + r.height});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+}
+
+struct App {
+    explicit App(platform::Size size) : p(size) {
+        p.addKindFolder(":/orvane/kinds");
+        p.window().setColor(QColor(0x2e, 0x4a, 0x3a));
+        loader = std::make_unique<GameMenuLoader>(p);
+        p.window().show();
+    }
+    Main& m() { return *loader->gioco; }
+    QtPlatform p;
+    std::unique_ptr<GameMenuLoader> loader;
+};
+
+// The items of play, each with a point inside it that must show its own colour.
+struct Shown {
+    std::string name;
+    platform::GraphicPtr g;
+};
+
+std::vector<Shown> playItems(Main& m) {
+    std::vector<Shown> items = {{"board frame", m.bg->part("boardFrame")},
+                                {"move list", m.list},
+                                {"board order", m.boardOrderDisplayer},
+                                {"more games", m.moreGamesMc},
+                                {"piece set button", m.pieceSwapMC},
+                                {"menu button", m.menuBTN},
+                                {"options button", m.gameOptBTN},
+                                {"undo button", m.undo_BTN},
+                                {"help button", m.help_BTN},
+                                {"orientation button", m.orientBTN},
+                                {"match information", m._chessMatchInfo}};
+    for (const auto& g : m.missingPiecesArray) items.push_back({"captured " + g->kind(), g});
+    return items;
+}
+
+void expectAllOnTheWindow(QtPlatform& p, Main& m) {
+    const double W = p.window().width();
+    const double H = p.window().height();
+    for (const Shown& s : playItems(m)) {
+        SCOPED_TRACE(s.name);
+        if (!s.g->visible()) continue;
+        const Rect r = onScreen(*s.g);
+        EXPECT_GE(r.x, -0.01);
+        EXPECT_GE(r.y, -0.01);
+        EXPECT_LE(r.x + r.width, W + 0.01);
+        EXPECT_LE(r.y + r.height, H + 0.01);
+    }
+}
+
+bool near(const QColor& c, int r, int g, int b) {
+    return std::abs(c.red() - r) < 10 && std::abs(c.green() - g) < 10 && std::abs(c.blue() - b) < 10;
+}
+
+QColor pixelAt(const QImage& image, Point at) {
+    return image.pixelColor(std::clamp(static_cast<int>(at.x), 0, image.width() - 1),
+                            std::clamp(static_cast<int>(at.y), 0, image.height() - 1));
+}
+
+// The blue of the more-games button near its right edge, the list's backdrop near its bottom
+// right corner and the panel near its right edge: drawn, not cut off.
+void expectDrawn(const QImage& shot, Main& m) {
+    const Rect more = onScreen(*m.moreGamesMc);
+    EXPECT_TRUE(near(pixelAt(shot, {more.x + more.width - 4, more.y + more.height / 2}), 0x2f, 0x7b, 0xd8));
+    const Rect list = onScreen(*m.list);
+    EXPECT_TRUE(near(pixelAt(shot, {list.x + list.width - 2, list.y + list.height - 2}), 0xf4, 0xeb, 0xdd));
+    const Rect info = onScreen(*m._chessMatchInfo);
+    EXPECT_TRUE(near(pixelAt(shot, {info.x + info.width - 5, info.y + info.height / 2}), 0xf4, 0xeb, 0xdd));
+}
+
+void saveShot(QtPlatform& p, const std::string& name, QImage& shot) {
+    pump(100);
+    shot = p.window().grabWindow();
+    ASSERT_FALSE(shot.isNull());
+    shot.save(QString::fromStdString(std::string(ORVANE_TEST_OUTPUT_DIR "/") + name));
+}
+
+class QtLayout : public ::testing::TestWithParam<platform::Size> {};
+
+TEST_P(QtLayout, CardMatchInTheEndgameFitsInBothOrientations) {
+    const platform::Size size = GetParam();
+    App app(size);
+    QtPlatform& p = app.p;
+    Main& m = app.m();
+    ASSERT_TRUE(waitUntil([&] { return m.Act && m.services().menu->isOpen(); }, 60000));
+    pump(1000);
+    // Page to the opponent cards and play the first character.
+    click(p, m.services().menu->navRight()->localToGlobal({0, 0}));
+    pump(1300);
+    const platform::GraphicPtr cards = m.services().menu->navRight()->parent()->childAt(2);
+    ASSERT_EQ(cards->kind(), "CardPlayers");
+    clickPart(p, cards, "Play_Btn");
+    ASSERT_TRUE(waitUntil([&] { return m.boardInputEnabled() && !m.services().menu->isOpen(); }, 5000));
+    ASSERT_TRUE(m._chessMatchInfo->visible());
+    ASSERT_TRUE(m.Game()->processString("setpos 8/5pk1/6p1/8/8/6P1/5PK1/3Q4 w - - 0 1"));
+    m.displayAllPosition();
+    m.updateList();
+    ASSERT_EQ(m.missingPiecesArray.size(), 25u);
+    pump(1200);
+
+    const std::string name =
+        std::to_string(static_cast<int>(size.width)) + "x" + std::to_string(static_cast<int>(size.height));
+    click(p, m.gameOptBTN->localToGlobal({0, 0}));
+    pump(900);
+    QImage shot;
+    saveShot(p, "layout_" + name + "_landscape.png", shot);
+    ASSERT_TRUE(m.undo_BTN->visible() && m.help_BTN->visible());
+    expectAllOnTheWindow(p, m);
+    expectDrawn(shot, m);
+
+    pump(3500);  // the options fold again
+    p.requestOrientation(platform::Orientation::Upright);
+    ASSERT_TRUE(waitUntil([&] { return p.window().height() > p.window().width(); }, 3000));
+    pump(1000 + 900);
+    click(p, m.gameOptBTN->localToGlobal({0, 0}));
+    pump(900);
+    saveShot(p, "layout_" + name + "_portrait.png", shot);
+    EXPECT_EQ(shot.width(), size.height);
+    ASSERT_TRUE(m.undo_BTN->visible() && m.help_BTN->visible());
+    expectAllOnTheWindow(p, m);
+    expectDrawn(shot, m);
+    // The list below the board, the clocks at the bottom right.
+    EXPECT_GT(onScreen(*m.list).y, onScreen(*m.bg->part("boardFrame")).y);
+    EXPECT_GT(onScreen(*m._chessMatchInfo).y, size.width / 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, QtLayout,
+                         ::testing::Values(platform::Size{800, 480}, platform::Size{2400, 1080},
+                                           platform::Size{2048, 1536}),
+                         [](const ::testing::TestParamInfo<platform::Size>& info) {
+                             return std::to_string(static_cast<int>(info.param.width)) + "x" +
+                                    std::to_string(static_cast<int>(info.param.height));
+                         });
+
+// The desktop window stands in for the device: a new size is laid out at once, a turn from
+// landscape to portrait a second later.
+TEST(QtLayoutResize, TheWindowsNewSizeIsLaidOutAtOnce) {
+    App app({1280, 720});
+    QtPlatform& p = app.p;
+    Main& m = app.m();
+    ASSERT_TRUE(waitUntil([&] { return m.Act && m.services().menu->isOpen(); }, 60000));
+    pump(1000);
+    clickPart(p, m.newGameMc, "startBtn");
+    ASSERT_TRUE(waitUntil([&] { return m.boardInputEnabled() && !m.services().menu->isOpen(); }, 5000));
+    pump(1000);
+    const double before = onScreen(*m.bg->part("boardFrame")).width;
+
+    p.window().resize(1800, 1200);
+    pump(900);  // the slide, and no more
+    EXPECT_GT(onScreen(*m.bg->part("boardFrame")).width, before * 1.4);
+    expectAllOnTheWindow(p, m);
+    const Rect list = onScreen(*m.list);
+    EXPECT_LE(list.x + list.width, 1800);
+
+    p.window().resize(900, 1600);
+    pump(900);
+    const Rect frame = onScreen(*m.bg->part("boardFrame"));
+    EXPECT_GT(onScreen(*m.list).x, frame.x + frame.width);  // still beside the board
+    EXPECT_LE(frame.x + frame.width, 900);
+    pump(1000);
+    EXPECT_GT(onScreen(*m.list).y, onScreen(*m.bg->part("boardFrame")).y + frame.height / 2);  // now below
+    QImage shot;
+    saveShot(p, "layout_resized_900x1600.png", shot);
+}
+
+}  // namespace
+}  // namespace orvane::app
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    ::testing::InitGoogleTest(&argc, argv);
+    QGuiApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}

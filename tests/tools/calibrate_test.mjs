@@ -1,0 +1,112 @@
+// The calibration's fit on small tables whose answer is known in closed form, and the
+// reading of the match runner's logs.
+import assert from 'node:assert/strict';
+import { fit, mergeSame, parseLog, ratingsTable, tally } from '../../tools/calibrate/calibrate.mjs';
+
+const cases = [];
+const test = (name, fn) => cases.push({ name, fn });
+const near = (actual, expected, tol, what) =>
+  assert.ok(Math.abs(actual - expected) <= tol, `${what}: ${actual} is not within ${tol} of ${expected}`);
+const K = Math.log(10) / 400;
+
+test('one player against one fixed rating: the rating of its score', () => {
+  // 7 of 10: 400 log10(0.7 / 0.3) above the opponent; the information is K^2 n p (1 - p)
+  const r = fit([{ a: 'd60', b: 'sf1500', w: 6, d: 2, l: 2 }], new Map([['sf1500', 1500]])).get('d60');
+  near(r.elo, 1500 + 400 * Math.log10(7 / 3), 1e-6, 'elo');
+  near(r.se, 1 / (K * Math.sqrt(10 * 0.7 * 0.3)), 1e-6, 'standard error');
+  assert.equal(r.games, 10);
+});
+
+test('the order of a pair does not matter', () => {
+  const r = fit([{ a: 'sf1500', b: 'd60', w: 2, d: 2, l: 6 }], new Map([['sf1500', 1500]])).get('d60');
+  near(r.elo, 1500 + 400 * Math.log10(7 / 3), 1e-6, 'elo');
+});
+
+test('a chain: each link gives the difference of its score', () => {
+  // d20 scores half against the fixed point, d60 three quarters against d20
+  const pairs = [{ a: 'd20', b: 'sf1500', w: 4, d: 2, l: 4 }, { a: 'd60', b: 'd20', w: 14, d: 2, l: 4 }];
+  const res = fit(pairs, new Map([['sf1500', 1500]]));
+  near(res.get('d20').elo, 1500, 1e-6, 'd20');
+  near(res.get('d60').elo, 1500 + 400 * Math.log10(3), 1e-6, 'd60');
+  // the chain's errors add up: var(d60) = var(d20) + var(link)
+  const v = (n, p) => 1 / (K * K * n * p * (1 - p));
+  near(res.get('d60').se, Math.sqrt(v(10, 0.5) + v(20, 0.75)), 1e-3, 'se of d60');
+});
+
+test('halfway between two fixed ratings when the scores against both mirror each other', () => {
+  const pairs = [{ a: 'd100', b: 'sf1400', w: 7, d: 2, l: 3 }, { a: 'd100', b: 'sf1600', w: 3, d: 2, l: 7 }];
+  const r = fit(pairs, new Map([['sf1400', 1400], ['sf1600', 1600]])).get('d100');
+  near(r.elo, 1500, 1e-6, 'elo');
+});
+
+test('only wins give no finite rating', () => {
+  const r = fit([{ a: 'd199', b: 'sf1320', w: 10, d: 0, l: 0 }], new Map([['sf1320', 1320]])).get('d199');
+  assert.equal(r.elo, Infinity);
+});
+
+test('a log: the first player has white in the odd games', () => {
+  const log = [
+    '# d40 sf1500 10+0.1 seed 6 games 4',
+    'game 1: Orvane 0.1.0 - Stockfish 15.1 1-0 (mate)',
+    'game 2: Stockfish 15.1 - Orvane 0.1.0 1-0 (mate)',
+    'game 3: Orvane 0.1.0 - Stockfish 15.1 1/2-1/2 (repetition)',
+    'game 4: Stockfish 15.1 - Orvane 0.1.0 0-1 (Stockfish 15.1 lost on time)',
+    'Orvane 0.1.0 vs Stockfish 15.1: +2 =1 -1, score 2.5/4, elo 87, Orvane 0.1.0 faults: illegal 0, time 0, crash 0',
+  ].join('\n');
+  assert.deepEqual(parseLog(log), { a: 'd40', b: 'sf1500', tc: '10+0.1', seed: 6, w: 2, d: 1, l: 1 });
+  assert.equal(parseLog(log.split('\n').slice(0, 3).join('\n')), null, 'an unfinished log');
+});
+
+test('tally adds both orders of a pair from the same side', () => {
+  const t = tally([
+    { a: 'd40', b: 'sf1500', tc: '10+0.1', w: 3, d: 1, l: 0 },
+    { a: 'sf1500', b: 'd40', tc: '10+0.1', w: 2, d: 0, l: 1 },
+  ]);
+  assert.deepEqual(t, [{ a: 'd40', b: 'sf1500', tc: '10+0.1', w: 4, d: 1, l: 2 }]);
+});
+
+test('levels that play alike: one player, their games with each other and repeated chunks dropped', () => {
+  const groups = new Map([['d20', 'd20'], ['d35', 'd20']]);
+  const logs = [
+    { a: 'd20', b: 'd35', tc: '10+0.1', seed: 1, w: 6, d: 0, l: 4 },
+    { a: 'd20', b: 'd60', tc: '10+0.1', seed: 1, w: 1, d: 1, l: 8 },
+    { a: 'd35', b: 'd60', tc: '10+0.1', seed: 1, w: 1, d: 1, l: 8 },
+    { a: 'd35', b: 'd60', tc: '10+0.1', seed: 6, w: 2, d: 0, l: 8 },
+    { a: 'd35', b: 'sf1400', tc: '10+0.1', seed: 1, w: 5, d: 0, l: 5 },
+    { a: 'd20', b: 'sf1400', tc: '10+0.1', seed: 1, w: 4, d: 0, l: 6 },
+  ];
+  const t = tally(mergeSame(logs, groups));
+  assert.deepEqual(t, [
+    { a: 'd20', b: 'd60', tc: '10+0.1', w: 3, d: 1, l: 16 },
+    { a: 'd20', b: 'sf1400', tc: '10+0.1', w: 9, d: 0, l: 11 },
+  ]);
+});
+
+test('the table: a row for each member of a group, full strength last as -1', () => {
+  const ratings = new Map([
+    ['full1000', { elo: 2301.4, se: 10, games: 40 }],
+    ['d20', { elo: 1500.2, se: 50, games: 30 }],
+    ['d0', { elo: 1000, se: 25, games: 20 }],
+  ]);
+  const groups = new Map([['d20', 'd20'], ['d35', 'd20']]);
+  assert.equal(ratingsTable(ratings, groups, 'measured'), [
+    'difficulty\telo\tlow\thigh\tgames\tstatus',
+    '0\t1000\t951\t1049\t20\tmeasured',
+    '20\t1500\t1402\t1598\t30\tmeasured',
+    '35\t1500\t1402\t1598\t30\tmeasured',
+    '-1\t2301\t2282\t2321\t40\tmeasured',
+    '',
+  ].join('\n'));
+});
+
+let failed = 0;
+for (const c of cases) {
+  try {
+    c.fn();
+    console.log(`ok   ${c.name}`);
+  } catch (e) {
+    failed++;
+    console.log(`FAIL ${c.name}\n     ${e.message}`);
+  }
+}
+process.exit(failed ? 1 : 0);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "kinds.h"
+#include "level_elo.h"
 #include "main_controller.h"
 
 namespace orvane::app {
@@ -49,13 +50,13 @@ void NewGamePanel::dropMe() {
 void NewGamePanel::updateDifficulty() {
     const int d = static_cast<int>(pinMC->x() + 100);
     difficulty = d < 0 ? 0 : (d > 199 ? 199 : d);
-    pinMC->part("cpuDifficultyTxt")->setText(label(difficulty));
+    pinMC->part("cpuDifficultyTxt")->setText(strengthLabel(difficulty));
     sliderMask->setX(difficulty - 100);
 }
 
 void NewGamePanel::showDifficulty() {
     pinMC->setX(difficulty - 100);
-    pinMC->part("cpuDifficultyTxt")->setText(label(difficulty));
+    pinMC->part("cpuDifficultyTxt")->setText(strengthLabel(difficulty));
     sliderMask->setX(difficulty - 100);
 }
 
@@ -66,6 +67,10 @@ void NewGamePanel::setSliderShown(bool shown) {
 
 std::string NewGamePanel::label(int difficulty) {
     return "cpu:" + std::to_string(static_cast<int>(std::floor(difficulty / 2.0 + 0.5)));
+}
+
+std::string NewGamePanel::strengthLabel(int difficulty) {
+    return label(difficulty) + " Elo " + std::to_string(levelElo(difficulty).elo);
 }
 
 void NewGamePanel::markSide(Side side) {
@@ -123,7 +128,8 @@ std::string CardPlayers::currentCard() const { return Cards->stateLabel(); }
 void CardPlayers::showCard(int index) {
     current_ = index;
     Cards->setStateLabel(_characters[static_cast<std::size_t>(index)]);
-    mc->part("strengthTxt")->setText(NewGamePanel::label(_difficulty[static_cast<std::size_t>(index)]));
+    mc->part("strengthTxt")
+        ->setText(NewGamePanel::strengthLabel(_difficulty[static_cast<std::size_t>(index)]));
 }
 
 // Achievements ---------------------------------------------------------------------------------

@@ -43,6 +43,8 @@ public:
 
     // "cpu:" followed by half the difficulty, rounded half up.
     static std::string label(int difficulty);
+    // The label with the level's estimated Elo beside it, as the pin and the cards show it.
+    static std::string strengthLabel(int difficulty);
 
     platform::GraphicPtr mc;
     platform::GraphicPtr sliderMC;

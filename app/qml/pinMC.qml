@@ -2,7 +2,7 @@
 import QtQuick
 
 Rectangle {
-    width: 64
+    width: 120
     height: 30
     property real pivotX: 0.5
     property real pivotY: 0.5
@@ -14,10 +14,10 @@ Rectangle {
         objectName: "cpuDifficultyTxt"
         x: 0
         y: 0
-        width: 64
+        width: 120
         height: 30
         horizontalAlignment: Text.AlignHCenter
-        font.pixelSize: 14
+        font.pixelSize: 13
         font.bold: true
         color: "#f6ead2"
         text: "cpu:30"

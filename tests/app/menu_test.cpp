@@ -2,6 +2,7 @@
 // choice, the opponent cards, the achievements and puzzle starts, and what each start sets.
 #include <random>
 
+#include "level_elo.h"
 #include "menu_fixture.h"
 
 namespace orvane::app {
@@ -43,7 +44,8 @@ TEST_F(MenuTest, FirstOpeningShowsTheNewGamePanelWithTheStartSettings) {
     EXPECT_EQ(m().newGameMc->x(), 0);
     EXPECT_EQ(m().menuContainer->x(), 640);
     EXPECT_EQ(m().menuContainer->y(), 360);
-    EXPECT_EQ(panel().pinMC->part("cpuDifficultyTxt")->text(), "cpu:30");
+    EXPECT_EQ(panel().pinMC->part("cpuDifficultyTxt")->text(),
+              "cpu:30 Elo " + std::to_string(levelElo(60).elo));
     EXPECT_EQ(panel().pinMC->x(), -40);
     EXPECT_EQ(panel().sliderMask->x(), -40);
     EXPECT_TRUE(markerOn("sideDisplayer", "whiteSideBtn"));
@@ -97,19 +99,22 @@ TEST_F(MenuTest, PinDragRunsTheDifficultyFromZeroTo199) {
     dragPin(-2000);
     EXPECT_EQ(panel().pinMC->x(), NewGamePanel::pinMinX);
     EXPECT_EQ(panel().difficulty, 0);
-    EXPECT_EQ(panel().pinMC->part("cpuDifficultyTxt")->text(), "cpu:0");
+    EXPECT_EQ(panel().pinMC->part("cpuDifficultyTxt")->text(),
+              "cpu:0 Elo " + std::to_string(levelElo(0).elo));
     EXPECT_EQ(panel().sliderMask->x(), -100);
     // The press handler is back: a second drag works, to the far right.
     dragPin(4000);
     EXPECT_EQ(panel().pinMC->x(), NewGamePanel::pinMaxX);
     EXPECT_EQ(panel().difficulty, 199);
-    EXPECT_EQ(panel().pinMC->part("cpuDifficultyTxt")->text(), "cpu:100");
+    EXPECT_EQ(panel().pinMC->part("cpuDifficultyTxt")->text(),
+              "cpu:100 Elo " + std::to_string(levelElo(199).elo));
     EXPECT_EQ(panel().pinMC->y(), NewGamePanel::sliderY);
     p.tapOn(*m().newGameMc->part("startBtn"));
     EXPECT_EQ(m().difficulty(), 199);
     // The slider keeps its value at the next opening.
     m().onNewGame();
-    EXPECT_EQ(panel().pinMC->part("cpuDifficultyTxt")->text(), "cpu:100");
+    EXPECT_EQ(panel().pinMC->part("cpuDifficultyTxt")->text(),
+              "cpu:100 Elo " + std::to_string(levelElo(199).elo));
 }
 
 TEST(NewGamePanelLabel, HalfTheDifficultyRoundedHalfUp) {
@@ -118,6 +123,13 @@ TEST(NewGamePanelLabel, HalfTheDifficultyRoundedHalfUp) {
                                                             {199, "cpu:100"}};
     for (const auto& [difficulty, text] : cases)
         EXPECT_EQ(NewGamePanel::label(difficulty), text) << difficulty;
+}
+
+TEST(NewGamePanelLabel, TheLevelsEloStandsBesideTheNumber) {
+    for (const int difficulty : {0, 19, 20, 60, 137, 199}) {
+        const std::string elo = std::to_string(levelElo(difficulty).elo);
+        EXPECT_EQ(NewGamePanel::strengthLabel(difficulty), NewGamePanel::label(difficulty) + " Elo " + elo);
+    }
 }
 
 TEST_F(MenuTest, HumanChosenThenMenuReopenedShowsTheComputerAgain) {
@@ -191,7 +203,8 @@ TEST_F(MenuTest, CardArrowsWrapAroundTheDeck) {
         EXPECT_EQ(menu().cardPlayers().currentCard(), s.card) << s.button;
         EXPECT_EQ(menu().cardPlayers().Cards->stateLabel(), s.card);
     }
-    EXPECT_EQ(cardsPart("strengthTxt")->text(), "cpu:38");  // Flin, 75
+    EXPECT_EQ(cardsPart("strengthTxt")->text(),
+              "cpu:38 Elo " + std::to_string(levelElo(75).elo));  // Flin, 75
 }
 
 TEST_F(MenuTest, EveryCharacterPlaysAtItsDifficulty) {

@@ -1,7 +1,7 @@
 // The calibration's fit on small tables whose answer is known in closed form, and the
 // reading of the match runner's logs.
 import assert from 'node:assert/strict';
-import { fit, mergeSame, parseLog, ratingsTable, tally } from '../../tools/calibrate/calibrate.mjs';
+import { fit, mergeSame, parseLog, pgnMoves, ratingsTable, sameGames, tally } from '../../tools/calibrate/calibrate.mjs';
 
 const cases = [];
 const test = (name, fn) => cases.push({ name, fn });
@@ -53,7 +53,9 @@ test('a log: the first player has white in the odd games', () => {
     'game 4: Stockfish 15.1 - Orvane 0.1.0 0-1 (Stockfish 15.1 lost on time)',
     'Orvane 0.1.0 vs Stockfish 15.1: +2 =1 -1, score 2.5/4, elo 87, Orvane 0.1.0 faults: illegal 0, time 0, crash 0',
   ].join('\n');
-  assert.deepEqual(parseLog(log), { a: 'd40', b: 'sf1500', tc: '10+0.1', seed: 6, w: 2, d: 1, l: 1 });
+  const r = parseLog(log);
+  assert.deepEqual({ ...r, games: undefined }, { a: 'd40', b: 'sf1500', tc: '10+0.1', seed: 6, w: 2, d: 1, l: 1, games: undefined });
+  assert.deepEqual(r.games.map(g => [g.round, g.firstWhite, g.score]), [[1, true, 1], [2, false, 0], [3, true, 0.5], [4, false, 1]]);
   assert.equal(parseLog(log.split('\n').slice(0, 3).join('\n')), null, 'an unfinished log');
 });
 
@@ -65,21 +67,44 @@ test('tally adds both orders of a pair from the same side', () => {
   assert.deepEqual(t, [{ a: 'd40', b: 'sf1500', tc: '10+0.1', w: 4, d: 1, l: 2 }]);
 });
 
-test('levels that play alike: one player, their games with each other and repeated chunks dropped', () => {
+test('the moves of each game of a PGN, by round', () => {
+  const pgn = '[Event "?"]\n[Round "1"]\n[Result "1-0"]\n\n1. f3 e5 2. g4 Qh4# 0-1 0-1\n\n' +
+    '[Event "?"]\n[Round "2"]\n[Result "1/2-1/2"]\n\n1. e4 e5\n2. Nf3 1/2-1/2 1/2-1/2\n\n';
+  assert.deepEqual([...pgnMoves(pgn)], [[1, '1. f3 e5 2. g4 Qh4# 0-1 0-1'], [2, '1. e4 e5 2. Nf3 1/2-1/2 1/2-1/2']]);
+});
+
+// A log record as readLogs makes it: games with their moves.
+const chunk = (a, b, seed, games) => ({
+  a, b, tc: '10+0.1', seed,
+  games: games.map(([score, moves], i) => ({ round: i + 1, firstWhite: i % 2 === 0, score, moves })),
+});
+
+test('levels that play alike: one player, their games with each other and repeated games dropped', () => {
   const groups = new Map([['d20', 'd20'], ['d35', 'd20']]);
   const logs = [
-    { a: 'd20', b: 'd35', tc: '10+0.1', seed: 1, w: 6, d: 0, l: 4 },
-    { a: 'd20', b: 'd60', tc: '10+0.1', seed: 1, w: 1, d: 1, l: 8 },
-    { a: 'd35', b: 'd60', tc: '10+0.1', seed: 1, w: 1, d: 1, l: 8 },
-    { a: 'd35', b: 'd60', tc: '10+0.1', seed: 6, w: 2, d: 0, l: 8 },
-    { a: 'd35', b: 'sf1400', tc: '10+0.1', seed: 1, w: 5, d: 0, l: 5 },
-    { a: 'd20', b: 'sf1400', tc: '10+0.1', seed: 1, w: 4, d: 0, l: 6 },
+    chunk('d20', 'd35', 1, [[1, 'x'], [0, 'y']]),
+    chunk('d20', 'd60', 1, [[0, 'a'], [0.5, 'b']]),
+    chunk('d35', 'd60', 1, [[0, 'a'], [0.5, 'b']]),  // the same two games again
+    chunk('d35', 'd60', 6, [[1, 'c'], [0, 'a']]),  // 'a' again, but with the other colours
+    chunk('d60', 'd35', 1, [[0, 'a'], [1, 'd']]),  // 'a' with d60 white: seen
+    chunk('d35', 'sf1400', 1, [[1, 'e'], [0, 'e']]),  // against a player that draws at random
+    chunk('d20', 'sf1400', 1, [[1, 'e']]),
   ];
   const t = tally(mergeSame(logs, groups));
   assert.deepEqual(t, [
-    { a: 'd20', b: 'd60', tc: '10+0.1', w: 3, d: 1, l: 16 },
-    { a: 'd20', b: 'sf1400', tc: '10+0.1', w: 9, d: 0, l: 11 },
+    { a: 'd20', b: 'd60', tc: '10+0.1', w: 1, d: 1, l: 3 },
+    { a: 'd20', b: 'sf1400', tc: '10+0.1', w: 2, d: 0, l: 1 },
   ]);
+});
+
+test('levels that played the same games against the same opponent are found', () => {
+  const logs = [
+    chunk('d20', 'd60', 1, [[0, 'a'], [0.5, 'b']]),
+    chunk('d35', 'd60', 1, [[0, 'a'], [0.5, 'b']]),
+    chunk('d60', 'd100', 1, [[0, 'c'], [0, 'd']]),
+    chunk('d75', 'd100', 1, [[0, 'c'], [0, 'e']]),
+  ];
+  assert.deepEqual(sameGames(logs).map(e => e.players), [['d20', 'd35'], ['d60'], ['d75']]);
 });
 
 test('the table: a row for each member of a group, full strength last as -1', () => {

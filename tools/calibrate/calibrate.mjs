@@ -1,16 +1,16 @@
 #!/usr/bin/env node
 // Calibration of the computer player's levels on an Elo scale.
 //
-// Two steps:
-//
 //   node tools/calibrate/calibrate.mjs play --plan PLAN [--out DIR] [--jobs N] [--match MATCH]
 //        [--engine BIN] [--stockfish BIN] [--chunk GAMES]
-//   node tools/calibrate/calibrate.mjs fit [--out DIR]... [--tsv FILE] [--results FILE]
+//   node tools/calibrate/calibrate.mjs same [--out DIR]...
+//   node tools/calibrate/calibrate.mjs fit [--out DIR]... [--same dA,dB,...]... [--tsv FILE]
+//        [--results FILE] [--provisional]
 //
 // "play" runs the matches of a plan with the match runner (match.mjs; --match or the
 // ORVANE_MATCH environment variable give its path), several at a time, in chunks of a few
-// games with different openings. Each finished chunk leaves a log in DIR, and a run that is
-// started again plays only the chunks that are missing. A plan has one match a line:
+// games with different openings. Each finished chunk leaves a log and a PGN in DIR, and a run
+// that is started again plays only the chunks that are missing. A plan has one match a line:
 //
 //   PLAYER  PLAYER  GAMES  BASE+INC
 //
@@ -18,6 +18,10 @@
 //   dN      orvane-uci at Difficulty N (the app's computer player; its book on, as in the app)
 //   fullMS  orvane-uci at full strength, thinking MS milliseconds a move (movetime.mjs)
 //   sfE     stockfish with UCI_LimitStrength and UCI_Elo E: the fixed points of the scale
+//
+// "same" lists the levels that played move for move the same games against the same
+// opponent: levels whose limits never bind differently are one player, and "fit" takes
+// each such group as one (--same d20,d35,d40: one rating, written for each of them).
 //
 // "fit" reads every log, adds up win/draw/loss per pair of players, and fits one rating per
 // player by maximum likelihood under the logistic model (a draw counts half a win and half a
@@ -66,6 +70,13 @@ function readPlan(file) {
   return out;
 }
 
+// The seed (first opening) of the i-th chunk of a match: the chunks go round the runner's
+// twenty openings, each round one opening further on, so that no two chunks start alike.
+export function chunkSeed(i, chunk) {
+  const step = Math.ceil(chunk / 2), perRound = Math.ceil(20 / step);
+  return 1 + ((i % perRound) * step) % 20 + Math.floor(i / perRound);
+}
+
 function chunkName(c) { return `${c.a}_${c.b}_${c.tc}_s${c.seed}.log`; }
 
 async function play(opts) {
@@ -82,7 +93,7 @@ async function play(opts) {
   const perMatch = readPlan(opts.plan).map(m => {
     const list = [];
     for (let i = 0, g = 0; g < m.games; i++, g += chunk)
-      list.push({ ...m, games: Math.min(chunk, m.games - g), seed: 1 + i * Math.ceil(chunk / 2) });
+      list.push({ ...m, games: Math.min(chunk, m.games - g), seed: chunkSeed(i, chunk) });
     return list;
   });
   const queue = [];
@@ -117,14 +128,28 @@ async function play(opts) {
 export function parseLog(text) {
   const head = /^# (\S+) (\S+) (\S+) seed (\d+)/m.exec(text);
   if (!head || !/faults:/.test(text)) return null;
-  const r = { a: head[1], b: head[2], tc: head[3], seed: Number(head[4]), w: 0, d: 0, l: 0 };
+  const r = { a: head[1], b: head[2], tc: head[3], seed: Number(head[4]), w: 0, d: 0, l: 0, games: [] };
   for (const m of text.matchAll(/^game (\d+): .* (1-0|0-1|1\/2-1\/2) \(/gm)) {
-    const firstWhite = Number(m[1]) % 2 === 1;
-    if (m[2] === '1/2-1/2') r.d++;
-    else if ((m[2] === '1-0') === firstWhite) r.w++;
+    const round = Number(m[1]), firstWhite = round % 2 === 1;
+    const score = m[2] === '1/2-1/2' ? 0.5 : (m[2] === '1-0') === firstWhite ? 1 : 0;
+    if (score === 0.5) r.d++;
+    else if (score === 1) r.w++;
     else r.l++;
+    r.games.push({ round, firstWhite, score });
   }
   return r;
+}
+
+// The move text of each game of a PGN written by the runner, by round.
+export function pgnMoves(text) {
+  const moves = new Map();
+  for (const game of text.split(/\n\n(?=\[Event )/)) {
+    const round = /\[Round "(\d+)"\]/.exec(game);
+    if (!round) continue;
+    const body = game.split('\n').filter(l => !l.startsWith('[')).join(' ').replace(/\s+/g, ' ').trim();
+    moves.set(Number(round[1]), body);
+  }
+  return moves;
 }
 
 // Win/draw/loss per pair, the pair written with its players in a fixed order.
@@ -249,33 +274,64 @@ function resultsTable(pairs) {
 
 // Levels that play the same moves (their limits never bind differently) are one player:
 // groups maps each member to the group's first name. Their games with each other say
-// nothing and are dropped. Two chunks between the same two players, in the same order and
-// with the same seed, are the same games when neither player draws at random (two levels),
-// so only one of them counts.
+// nothing and are dropped. Two levels play the same game again when they meet again with
+// the same opening in the same state (neither draws at random), so between two levels a
+// game whose moves were seen before, with the same colours, counts once.
 export function mergeSame(logs, groups) {
   const name = n => groups.get(n) || n;
   const seen = new Set(), out = [];
   for (const r of logs) {
     const a = name(r.a), b = name(r.b);
     if (a === b) continue;
-    if (parsePlayer(a).kind === 'level' && parsePlayer(b).kind === 'level') {
-      const key = `${a} ${b} ${r.tc} ${r.seed} ${r.w + r.d + r.l}`;
-      if (seen.has(key)) continue;
-      seen.add(key);
+    const levels = parsePlayer(a).kind === 'level' && parsePlayer(b).kind === 'level';
+    const kept = { ...r, a, b, w: 0, d: 0, l: 0 };
+    for (const g of r.games) {
+      if (levels) {
+        const key = [g.firstWhite ? a : b, g.firstWhite ? b : a, r.tc, g.moves ?? `${r.seed} ${g.round}`].join('|');
+        if (seen.has(key)) continue;
+        seen.add(key);
+      }
+      if (g.score === 1) kept.w++;
+      else if (g.score === 0) kept.l++;
+      else kept.d++;
     }
-    out.push({ ...r, a, b });
+    out.push(kept);
   }
   return out;
 }
 
-function runFit(opts) {
-  const dirs = [].concat(opts.out || 'calibration');
+// Groups of levels that played move for move the same games against the same opponent:
+// for every chunk, the first players whose games had the same moves.
+export function sameGames(logs) {
+  const byGames = new Map();
+  for (const r of logs) {
+    if (r.games.some(g => g.moves === undefined)) continue;
+    const key = [r.b, r.tc, r.seed, ...r.games.map(g => g.moves)].join('|');
+    const e = byGames.get(key) || { b: r.b, tc: r.tc, seed: r.seed, games: r.games.length, players: [] };
+    if (!e.players.includes(r.a)) e.players.push(r.a);
+    byGames.set(key, e);
+  }
+  return [...byGames.values()];
+}
+
+function readLogs(dirs) {
   const logs = [];
   for (const dir of dirs)
     for (const f of readdirSync(dir).filter(f => f.endsWith('.log')).sort()) {
       const r = parseLog(readFileSync(path.join(dir, f), 'utf8'));
-      if (r) logs.push(r);
+      if (!r) continue;
+      const pgn = path.join(dir, f.replace(/\.log$/, '.pgn'));
+      if (existsSync(pgn)) {
+        const moves = pgnMoves(readFileSync(pgn, 'utf8'));
+        for (const g of r.games) g.moves = moves.get(g.round);
+      }
+      logs.push(r);
     }
+  return logs;
+}
+
+function runFit(opts) {
+  const logs = readLogs([].concat(opts.out || 'calibration'));
   const groups = new Map();
   for (const g of [].concat(opts.same || [])) {
     const members = g.split(',');
@@ -317,6 +373,9 @@ if (process.argv[1] && path.resolve(process.argv[1]) === fileURLToPath(import.me
     const opts = parseOpts(rest);
     if (cmd === 'play' && opts.plan) await play(opts);
     else if (cmd === 'fit') runFit(opts);
+    else if (cmd === 'same')
+      for (const e of sameGames(readLogs([].concat(opts.out || 'calibration'))))
+        console.log(`${e.players.join(' ')}: the same ${e.games} games against ${e.b} (${e.tc}, seed ${e.seed})`);
     else {
       console.error('usage: calibrate.mjs play --plan PLAN [--out DIR] [--jobs N] [--match MATCH] ...\n' +
         '       calibrate.mjs fit [--out DIR]... [--tsv FILE] [--results FILE] [--provisional]');

@@ -1,7 +1,7 @@
 // The calibration's fit on small tables whose answer is known in closed form, and the
 // reading of the match runner's logs.
 import assert from 'node:assert/strict';
-import { fit, mergeSame, parseLog, pgnMoves, ratingsTable, sameGames, tally } from '../../tools/calibrate/calibrate.mjs';
+import { chunkSeed, fit, markdownTable, mergeSame, parseLog, pgnMoves, ratingsTable, sameGames, tally } from '../../tools/calibrate/calibrate.mjs';
 
 const cases = [];
 const test = (name, fn) => cases.push({ name, fn });
@@ -122,6 +122,30 @@ test('the table: a row for each member of a group, full strength last as -1', ()
     '-1\t2301\t2282\t2321\t40\tmeasured',
     '',
   ].join('\n'));
+});
+
+test('the Markdown table: a row per group by its range of difficulties', () => {
+  const ratings = new Map([
+    ['full1000', { elo: 2301.4, se: 10, games: 40 }],
+    ['d20', { elo: 1500.2, se: 50, games: 30 }],
+    ['d0', { elo: 1000, se: 25, games: 20 }],
+  ]);
+  const groups = new Map([['d20', 'd20'], ['d59', 'd20'], ['d35', 'd20']]);
+  assert.equal(markdownTable(ratings, groups), [
+    '| difficulty | Elo | 95% interval | games |', '|---|---|---|---|',
+    '| 0 | 1000 | 951–1049 | 20 |', '| 20–59 | 1500 | 1402–1598 | 30 |',
+    '| full strength, 1 s a move | 2301 | 2282–2321 | 40 |', '',
+  ].join('\n'));
+});
+
+test('the first twenty chunks of a match start on twenty different openings', () => {
+  for (const chunk of [2, 4, 10]) {
+    const starts = Array.from({ length: 20 }, (_, i) => chunkSeed(i, chunk) % 20);
+    assert.equal(new Set(starts).size, 20, `chunk ${chunk}: ${starts}`);
+    assert.deepEqual(starts.slice(0, 20 / Math.ceil(chunk / 2)).map(s => (s + 19) % 20 + 1),
+      Array.from({ length: 20 / Math.ceil(chunk / 2) }, (_, i) => 1 + i * Math.ceil(chunk / 2)),
+      `chunk ${chunk}: the first round covers the openings one after another`);
+  }
 });
 
 let failed = 0;

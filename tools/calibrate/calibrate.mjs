@@ -5,7 +5,7 @@
 //        [--engine BIN] [--stockfish BIN] [--chunk GAMES]
 //   node tools/calibrate/calibrate.mjs same [--out DIR]...
 //   node tools/calibrate/calibrate.mjs fit [--out DIR]... [--same dA,dB,...]... [--tsv FILE]
-//        [--results FILE] [--provisional]
+//        [--results FILE] [--markdown FILE] [--provisional]
 //
 // "play" runs the matches of a plan with the match runner (match.mjs; --match or the
 // ORVANE_MATCH environment variable give its path), several at a time, in chunks of a few
@@ -27,7 +27,8 @@
 // player by maximum likelihood under the logistic model (a draw counts half a win and half a
 // loss), with the stockfish players held at their UCI_Elo. The 95% interval is the rating
 // plus or minus 1.96 standard errors from the inverse of the observed information matrix.
-// It writes the ratings table (--tsv) and the table of pairs behind it (--results).
+// It writes the ratings table (--tsv), the table of pairs behind it (--results) and the
+// ratings as a Markdown table (--markdown).
 import { spawn } from 'node:child_process';
 import { existsSync, mkdirSync, readFileSync, readdirSync, renameSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
@@ -266,6 +267,23 @@ export function ratingsTable(ratings, groups, status) {
   return lines.join('\n') + '\n';
 }
 
+// The same ratings as a Markdown table, one row per group of levels (by the range of its
+// difficulties) and one for full strength.
+export function markdownTable(ratings, groups) {
+  const rows = [];
+  for (const [n, r] of ratings) {
+    const p = parsePlayer(n);
+    if (p.kind === 'anchor') continue;
+    const ds = [...groups].filter(([, head]) => head === n).map(([m]) => parsePlayer(m).difficulty);
+    const lo = Math.min(...(ds.length ? ds : [p.difficulty])), hi = Math.max(...(ds.length ? ds : [p.difficulty]));
+    const what = p.kind === 'full' ? `full strength, ${p.ms / 1000} s a move` : lo === hi ? `${lo}` : `${lo}–${hi}`;
+    rows.push({ key: p.kind === 'full' ? 1e9 : lo, line: `| ${what} | ${Math.round(r.elo)} | ` +
+      `${Math.round(r.elo - 1.96 * r.se)}–${Math.round(r.elo + 1.96 * r.se)} | ${r.games} |` });
+  }
+  rows.sort((x, y) => x.key - y.key);
+  return ['| difficulty | Elo | 95% interval | games |', '|---|---|---|---|', ...rows.map(r => r.line)].join('\n') + '\n';
+}
+
 function resultsTable(pairs) {
   const lines = ['player\topponent\ttc\twins\tdraws\tlosses'];
   for (const p of pairs) lines.push([p.a, p.b, p.tc, p.w, p.d, p.l].join('\t'));
@@ -348,6 +366,7 @@ function runFit(opts) {
   console.error(`${pairs.reduce((s, p) => s + p.w + p.d + p.l, 0)} games`);
   if (opts.tsv) writeFileSync(opts.tsv, table);
   if (opts.results) writeFileSync(opts.results, resultsTable(pairs));
+  if (opts.markdown) writeFileSync(opts.markdown, markdownTable(ratings, groups));
 }
 
 // ---------------------------------------------------------------- command line
@@ -378,7 +397,8 @@ if (process.argv[1] && path.resolve(process.argv[1]) === fileURLToPath(import.me
         console.log(`${e.players.join(' ')}: the same ${e.games} games against ${e.b} (${e.tc}, seed ${e.seed})`);
     else {
       console.error('usage: calibrate.mjs play --plan PLAN [--out DIR] [--jobs N] [--match MATCH] ...\n' +
-        '       calibrate.mjs fit [--out DIR]... [--tsv FILE] [--results FILE] [--provisional]');
+        '       calibrate.mjs fit [--out DIR]... [--same dA,dB,...]... [--tsv FILE] [--results FILE] [--markdown FILE] [--provisional]\n' +
+        '       calibrate.mjs same [--out DIR]...');
       process.exit(2);
     }
   } catch (e) {

@@ -44,17 +44,18 @@ test('only wins give no finite rating', () => {
   assert.equal(r.elo, Infinity);
 });
 
-test('a log: the first player has white in the odd games', () => {
+test('a log: the first player has white in the odd games; a game lost on time is left out', () => {
   const log = [
     '# d40 sf1500 10+0.1 seed 6 games 4',
     'game 1: Orvane 0.1.0 - Stockfish 15.1 1-0 (mate)',
     'game 2: Stockfish 15.1 - Orvane 0.1.0 1-0 (mate)',
     'game 3: Orvane 0.1.0 - Stockfish 15.1 1/2-1/2 (repetition)',
-    'game 4: Stockfish 15.1 - Orvane 0.1.0 0-1 (Stockfish 15.1 lost on time)',
-    'Orvane 0.1.0 vs Stockfish 15.1: +2 =1 -1, score 2.5/4, elo 87, Orvane 0.1.0 faults: illegal 0, time 0, crash 0',
+    'game 4: Stockfish 15.1 - Orvane 0.1.0 0-1 (Stockfish 15.1 resigns)',
+    'game 5: Orvane 0.1.0 - Stockfish 15.1 1-0 (Stockfish 15.1 lost on time)',
+    'Orvane 0.1.0 vs Stockfish 15.1: +3 =1 -1, score 3.5/5, elo 87, Orvane 0.1.0 faults: illegal 0, time 0, crash 0',
   ].join('\n');
   const r = parseLog(log);
-  assert.deepEqual({ ...r, games: undefined }, { a: 'd40', b: 'sf1500', tc: '10+0.1', seed: 6, w: 2, d: 1, l: 1, games: undefined });
+  assert.deepEqual({ ...r, games: undefined }, { a: 'd40', b: 'sf1500', tc: '10+0.1', seed: 6, w: 2, d: 1, l: 1, games: undefined, lost: 1 });
   assert.deepEqual(r.games.map(g => [g.round, g.firstWhite, g.score]), [[1, true, 1], [2, false, 0], [3, true, 0.5], [4, false, 1]]);
   assert.equal(parseLog(log.split('\n').slice(0, 3).join('\n')), null, 'an unfinished log');
 });

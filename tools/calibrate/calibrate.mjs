@@ -125,13 +125,20 @@ async function play(opts) {
 // ---------------------------------------------------------------- results
 
 // The games of one log: the first player's score in each, from the runner's game lines.
-// The first player has white in the odd-numbered games.
+// The first player has white in the odd-numbered games. Games not decided on the board are
+// left out and counted in lost.
 export function parseLog(text) {
   const head = /^# (\S+) (\S+) (\S+) seed (\d+)/m.exec(text);
   if (!head || !/faults:/.test(text)) return null;
-  const r = { a: head[1], b: head[2], tc: head[3], seed: Number(head[4]), w: 0, d: 0, l: 0, games: [] };
-  for (const m of text.matchAll(/^game (\d+): .* (1-0|0-1|1\/2-1\/2) \(/gm)) {
+  const r = { a: head[1], b: head[2], tc: head[3], seed: Number(head[4]), w: 0, d: 0, l: 0, games: [], lost: 0 };
+  for (const m of text.matchAll(/^game (\d+): .* (1-0|0-1|1\/2-1\/2) \((.*)\)$/gm)) {
     const round = Number(m[1]), firstWhite = round % 2 === 1;
+    // A game lost on time, by a crash or by silence says nothing about the play: on a
+    // loaded machine an engine can be starved of time.
+    if (/lost on time|crashed|did not start/.test(m[3])) {
+      r.lost++;
+      continue;
+    }
     const score = m[2] === '1/2-1/2' ? 0.5 : (m[2] === '1-0') === firstWhite ? 1 : 0;
     if (score === 0.5) r.d++;
     else if (score === 1) r.w++;
@@ -363,7 +370,8 @@ function runFit(opts) {
   const table = ratingsTable(ratings, groups, opts.provisional ? 'provisional' : 'measured');
   process.stdout.write(table);
   for (const p of pairs) console.error(`${p.a} - ${p.b} ${p.tc}: +${p.w} =${p.d} -${p.l}`);
-  console.error(`${pairs.reduce((s, p) => s + p.w + p.d + p.l, 0)} games`);
+  console.error(`${pairs.reduce((s, p) => s + p.w + p.d + p.l, 0)} games; ` +
+    `${logs.reduce((s, r) => s + r.lost, 0)} more lost on time or by a crash, left out`);
   if (opts.tsv) writeFileSync(opts.tsv, table);
   if (opts.results) writeFileSync(opts.results, resultsTable(pairs));
   if (opts.markdown) writeFileSync(opts.markdown, markdownTable(ratings, groups));

@@ -94,8 +94,8 @@ void InitKNpAttacks(BITBOARD& bb) {
         bb.knightAttacks[s] =
             ((b << 6 | b >> 10) & BITBOARD::maskAToFFiles) | ((b << 15 | b >> 17) & BITBOARD::maskAToGFiles) |
             ((b << 17 | b >> 15) & BITBOARD::maskBToHFiles) | ((b << 10 | b >> 6) & BITBOARD::maskCToHFiles);
-        bb.wPawnAttacks[s] = (b << 7 & BITBOARD::maskAToGFiles) | (b << 9 & BITBOARD::maskBToHFiles);
-        bb.bPawnAttacks[s] = (b >> 9 & BITBOARD::maskAToGFiles) | (b >> 7 & BITBOARD::maskBToHFiles);
+        bb.wPawnAttacks[s] = BITBOARD::pawnAttacks<true>(b);
+        bb.bPawnAttacks[s] = BITBOARD::pawnAttacks<false>(b);
 
         const int file = s & 7, rank = s >> 3;
         auto ranksOf = [file](int r) {

@@ -73,6 +73,12 @@ public:
     static int getDirection(int from, int to) { return dirTable[to + (to | 7) - from - (from | 7) + 119]; }
 
     static int numberOfTrailingZeros(U64 w) { return w ? std::countr_zero(w) : -1; }
+    // The squares that the given pawns of colour W attack.
+    template <bool W>
+    static constexpr U64 pawnAttacks(U64 pawns) {
+        return W ? ((pawns & maskAToGFiles) << 9) | ((pawns & maskBToHFiles) << 7)
+                 : ((pawns & maskBToHFiles) >> 9) | ((pawns & maskAToGFiles) >> 7);
+    }
     static void southFill(U64& w) {
         w |= w >> 8;
         w |= w >> 16;

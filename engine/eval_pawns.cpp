@@ -26,6 +26,94 @@ U64 fileFill(U64 files) {
     return files;
 }
 
+// Steps and fills toward colour W's promotion rank (forward) or its own first rank (back).
+template <bool W>
+constexpr U64 forward(U64 w) {
+    return W ? w << 8 : w >> 8;
+}
+template <bool W>
+constexpr U64 back(U64 w) {
+    return W ? w >> 8 : w << 8;
+}
+template <bool W>
+U64 forwardFill(U64 w) {
+    if constexpr (W)
+        BITBOARD::northFill(w);
+    else
+        BITBOARD::southFill(w);
+    return w;
+}
+template <bool W>
+U64 backFill(U64 w) {
+    return forwardFill<!W>(w);
+}
+
+// The race of colour W's passed pawns against the defending king, and their bonus, which
+// doubles as the defender's pieces go: positive when good for W.
+template <bool W>
+int passedPawnTerm(const POSITION& pos, U64 passed, int bonus, int defenderNonPawn) {
+    int score = EVALUATE::interpolate(defenderNonPawn, 0, 2 * bonus, 1800, bonus);
+    if (passed == 0 || defenderNonPawn >= 1800) return score;
+    // Ranks counted from W's side, so the promotion rank is 7 for both colours.
+    const int kingSq = W ? pos.bKingSq : pos.wKingSq;
+    const int kx = getX(kingSq), ky = W ? getY(kingSq) : 7 - getY(kingSq);
+    for (U64 m = passed; m != 0; m &= m - 1) {
+        const int sq = std::countr_zero(m);
+        const int x = getX(sq), y = W ? getY(sq) : 7 - getY(sq);
+        const int pawnDist = std::min(5, 7 - y);
+        int kingDist = std::max(std::abs(kx - x), std::abs(ky - 7));
+        int s = 4 * kingDist;
+        if (kingDist > pawnDist) s += (kingDist - pawnDist) * (kingDist - pawnDist);
+        score += EVALUATE::interpolate(defenderNonPawn, 0, s, 1800, 0);
+        // The defender moves first when it is its turn.
+        if (pos.whiteMove != W) kingDist--;
+        if (pawnDist < kingDist && defenderNonPawn == 0) score += 500;
+    }
+    return score;
+}
+
+// Colour W's share of a pawn structure: the doubled, adjacent-file, isolated and backward
+// terms (positive when good for W), the passed pawns and their rank and protection bonus.
+struct PawnSide {
+    int score = 0;
+    int passedBonus = 0;
+    U64 passed = 0;
+};
+
+template <bool W>
+PawnSide pawnSide(U64 own, U64 opp) {
+    const U64 ownAtt = BITBOARD::pawnAttacks<W>(own), oppAtt = BITBOARD::pawnAttacks<!W>(opp);
+    const U64 files = filesOf(own);
+    PawnSide r;
+
+    // Doubled pawns, files with pawns side by side, and files without a neighbour.
+    const int doubled = std::popcount(own) - std::popcount(files);
+    const int adjacent = std::popcount(files & (files >> 1));
+    const int isolated = std::popcount(files & ~((files << 1) | (files >> 1)));
+    r.score = -25 * doubled - 15 * adjacent - 15 * isolated;
+
+    // Backward pawns: the stop square is free and watched by an enemy pawn, no own pawn on a
+    // neighbouring file stands level or lower to support the advance, an own pawn one rank
+    // higher on a neighbouring file has left it behind, and no enemy pawn shares the file.
+    const U64 free = ~(own | opp);
+    const U64 lowerSupport = forwardFill<W>(ownAtt);
+    const U64 aheadNeighbour = BITBOARD::pawnAttacks<!W>(own);
+    const U64 backward =
+        own & back<W>(free & oppAtt) & ~lowerSupport & aheadNeighbour & ~fileFill(filesOf(opp));
+    r.score -= 15 * std::popcount(backward);
+
+    // Passed pawns: nothing on the file ahead is an enemy pawn, attacked by one, or an own
+    // pawn (of doubled pawns only the front one can be passed).
+    const U64 block = backFill<W>(opp | oppAtt | back<W>(own));
+    r.passed = own & ~block;
+    r.passedBonus = 15 * std::popcount(r.passed & ownAtt);
+    for (U64 m = r.passed; m != 0; m &= m - 1) {
+        const int y = getY(std::countr_zero(m));
+        r.passedBonus += EVALUATE::ppBonus[W ? y : 7 - y];
+    }
+    return r;
+}
+
 }  // namespace
 
 int EVALUATE::pawnBonus(const POSITION& pos) {
@@ -37,98 +125,20 @@ int EVALUATE::pawnBonus(const POSITION& pos) {
     const PawnHashData& entry = *lastPawnSlot;
 
     const int wNonPawn = pos.wMtrl - pos.wMtrlPawns, bNonPawn = pos.bMtrl - pos.bMtrlPawns;
-    int score = entry.score;
-    // A passed pawn is worth twice as much once the opponent's pieces are gone.
-    score += interpolate(bNonPawn, 0, 2 * entry.passedBonusW, 1800, entry.passedBonusW);
-    score -= interpolate(wNonPawn, 0, 2 * entry.passedBonusB, 1800, entry.passedBonusB);
-
-    // The race against the defending king: the farther it is from the promotion square, the
-    // better; a pawn outside its square cannot be caught when no piece can help.
-    if (entry.passedPawnsW != 0 && bNonPawn < 1800) {
-        const int kx = getX(pos.bKingSq), ky = getY(pos.bKingSq);
-        for (U64 m = entry.passedPawnsW; m != 0; m &= m - 1) {
-            const int sq = std::countr_zero(m);
-            const int x = getX(sq), y = getY(sq);
-            const int pawnDist = std::min(5, 7 - y);
-            int kingDist = std::max(std::abs(kx - x), std::abs(ky - 7));
-            int s = 4 * kingDist;
-            if (kingDist > pawnDist) s += (kingDist - pawnDist) * (kingDist - pawnDist);
-            score += interpolate(bNonPawn, 0, s, 1800, 0);
-            if (!pos.whiteMove) kingDist--;
-            if (pawnDist < kingDist && bNonPawn == 0) score += 500;
-        }
-    }
-    if (entry.passedPawnsB != 0 && wNonPawn < 1800) {
-        const int kx = getX(pos.wKingSq), ky = getY(pos.wKingSq);
-        for (U64 m = entry.passedPawnsB; m != 0; m &= m - 1) {
-            const int sq = std::countr_zero(m);
-            const int x = getX(sq), y = getY(sq);
-            const int pawnDist = std::min(5, y);
-            int kingDist = std::max(std::abs(kx - x), std::abs(ky));
-            int s = 4 * kingDist;
-            if (kingDist > pawnDist) s += (kingDist - pawnDist) * (kingDist - pawnDist);
-            score -= interpolate(wNonPawn, 0, s, 1800, 0);
-            if (pos.whiteMove) kingDist--;
-            if (pawnDist < kingDist && wNonPawn == 0) score -= 500;
-        }
-    }
-    return score;
+    return entry.score + passedPawnTerm<true>(pos, entry.passedPawnsW, entry.passedBonusW, bNonPawn) -
+           passedPawnTerm<false>(pos, entry.passedPawnsB, entry.passedBonusB, wNonPawn);
 }
 
 void EVALUATE::computePawnHashData(const POSITION& pos, PawnHashData& entry) const {
     const U64 wP = pos.pieceTypeBB[P::WPAWN];
     const U64 bP = pos.pieceTypeBB[P::BPAWN];
-    const U64 wAtt = ((wP & BITBOARD::maskAToGFiles) << 9) | ((wP & BITBOARD::maskBToHFiles) << 7);
-    const U64 bAtt = ((bP & BITBOARD::maskBToHFiles) >> 9) | ((bP & BITBOARD::maskAToGFiles) >> 7);
-    const U64 fw = filesOf(wP), fb = filesOf(bP);
-
-    // Doubled pawns, files with pawns side by side, and files without a neighbour.
-    const int doubledW = std::popcount(wP) - std::popcount(fw);
-    const int doubledB = std::popcount(bP) - std::popcount(fb);
-    const int adjacentW = std::popcount(fw & (fw >> 1));
-    const int adjacentB = std::popcount(fb & (fb >> 1));
-    const int isolatedW = std::popcount(fw & ~((fw << 1) | (fw >> 1)));
-    const int isolatedB = std::popcount(fb & ~((fb << 1) | (fb >> 1)));
-    int score = -25 * (doubledW - doubledB) - 15 * (adjacentW - adjacentB) - 15 * (isolatedW - isolatedB);
-
-    // Backward pawns: the stop square is free and watched by an enemy pawn, no own pawn on a
-    // neighbouring file stands level or lower to support the advance, an own pawn one rank
-    // higher on a neighbouring file has left it behind, and no enemy pawn shares the file.
-    const U64 free = ~(wP | bP);
-    {
-        U64 lowerSupportW = wAtt;
-        BITBOARD::northFill(lowerSupportW);
-        const U64 aheadNeighbourW =
-            ((wP & BITBOARD::maskBToHFiles) >> 9) | ((wP & BITBOARD::maskAToGFiles) >> 7);
-        const U64 backwardW = wP & ((free & bAtt) >> 8) & ~lowerSupportW & aheadNeighbourW & ~fileFill(fb);
-        U64 lowerSupportB = bAtt;
-        BITBOARD::southFill(lowerSupportB);
-        const U64 aheadNeighbourB =
-            ((bP & BITBOARD::maskAToGFiles) << 9) | ((bP & BITBOARD::maskBToHFiles) << 7);
-        const U64 backwardB = bP & ((free & wAtt) << 8) & ~lowerSupportB & aheadNeighbourB & ~fileFill(fw);
-        score -= 15 * (std::popcount(backwardW) - std::popcount(backwardB));
-    }
-
-    // Passed pawns: nothing on the file ahead is an enemy pawn, attacked by one, or an own
-    // pawn (of doubled pawns only the front one can be passed).
-    U64 blockW = bP | bAtt | (wP >> 8);
-    BITBOARD::southFill(blockW);
-    U64 blockB = wP | wAtt | (bP << 8);
-    BITBOARD::northFill(blockB);
-    const U64 passedW = wP & ~blockW;
-    const U64 passedB = bP & ~blockB;
-
-    int bonusW = 15 * std::popcount(passedW & wAtt);
-    for (U64 m = passedW; m != 0; m &= m - 1) bonusW += ppBonus[getY(std::countr_zero(m))];
-    int bonusB = 15 * std::popcount(passedB & bAtt);
-    for (U64 m = passedB; m != 0; m &= m - 1) bonusB += ppBonus[7 - getY(std::countr_zero(m))];
-
+    const PawnSide w = pawnSide<true>(wP, bP), b = pawnSide<false>(bP, wP);
     entry.key = pos.pawnZobristHash();
-    entry.score = score;
-    entry.passedBonusW = bonusW;
-    entry.passedBonusB = bonusB;
-    entry.passedPawnsW = passedW;
-    entry.passedPawnsB = passedB;
+    entry.score = w.score - b.score;
+    entry.passedBonusW = w.passedBonus;
+    entry.passedBonusB = b.passedBonus;
+    entry.passedPawnsW = w.passed;
+    entry.passedPawnsB = b.passed;
 }
 
 }  // namespace orvane

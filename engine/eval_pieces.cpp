@@ -26,41 +26,134 @@ int valueOf(const POSITION& pos, U64 set, bool white) {
     return sum;
 }
 
+// Colour W's pieces of one kind and the other side's, by relative square: sq for White,
+// the square mirrored across the middle for Black.
+template <bool W>
+constexpr int rel(int sq) {
+    return W ? sq : sq ^ 56;
+}
+
+// Colour W's rooks on open and half-open files, their mobility, and two of them on the
+// seventh against a king on the eighth; positive when good for W. Adds the rooks' attacks
+// to W's attack set and counts the squares they hit in the enemy king zone.
+template <bool W>
+int rookTerm(const BITBOARD& bb, const POSITION& pos, U64 occ, U64& attacks, int& kingZoneHits,
+             U64 kingZone) {
+    const U64 ownP = pos.pieceTypeBB[W ? P::WPAWN : P::BPAWN],
+              oppP = pos.pieceTypeBB[W ? P::BPAWN : P::WPAWN];
+    const U64 own = W ? pos.whiteBB : pos.blackBB;
+    const U64 rooks = pos.pieceTypeBB[W ? P::WROOK : P::BROOK];
+    int score = 0;
+    for (U64 m = rooks; m != 0; m &= m - 1) {
+        const int sq = std::countr_zero(m);
+        const U64 file = BITBOARD::maskFile[getX(sq)];
+        if ((ownP & file) == 0) score += (oppP & file) == 0 ? 25 : 12;
+        const U64 atk = bb.rookAttacks(sq, occ);
+        attacks |= atk;
+        score += EVALUATE::rookMobScore[std::popcount(atk & ~own)];
+        kingZoneHits += std::popcount(atk & kingZone);
+    }
+    const U64 seventh = W ? BITBOARD::maskRow7 : BITBOARD::maskRow2;
+    const U64 eighth = W ? BITBOARD::maskRow8 : BITBOARD::maskRow1;
+    if (std::popcount(rooks & seventh) >= 2 && (bit(W ? pos.bKingSq : pos.wKingSq) & eighth)) score += 20;
+    return score;
+}
+
+// Colour W's bishop mobility and the bishop pair; positive when good for W. Adds the
+// bishops' attacks to W's attack set and counts the squares they hit in the enemy king zone.
+template <bool W>
+int bishopTerm(const BITBOARD& bb, const POSITION& pos, U64 occ, U64& attacks, int& kingZoneHits,
+               U64 kingZone) {
+    const U64 bishops = pos.pieceTypeBB[W ? P::WBISHOP : P::BBISHOP];
+    const U64 own = W ? pos.whiteBB : pos.blackBB;
+    int score = 0;
+    for (U64 m = bishops; m != 0; m &= m - 1) {
+        const int sq = std::countr_zero(m);
+        const U64 atk = bb.bishopAttacks(sq, occ);
+        attacks |= atk;
+        score += EVALUATE::bishMobScore[std::popcount(atk & ~own)];
+        kingZoneHits += std::popcount(atk & kingZone);
+    }
+    if ((bishops & BITBOARD::maskDarkSq) && (bishops & BITBOARD::maskLightSq))
+        score += 20 + 3 * (8 - std::popcount(pos.pieceTypeBB[W ? P::WPAWN : P::BPAWN]));
+    return score;
+}
+
+// The penalty of colour W's bishops shut in on its a7 or h7 by two enemy pawns (b6 and c7,
+// g6 and f7); on h7 it is smaller while W has a queen.
+template <bool W>
+int trappedBishopPenalty(const POSITION& pos) {
+    const U64 bishops = pos.pieceTypeBB[W ? P::WBISHOP : P::BBISHOP];
+    const U64 oppP = pos.pieceTypeBB[W ? P::BPAWN : P::WPAWN];
+    constexpr int trapped = psqt::pV * 3 / 2;
+    int penalty = 0;
+    if ((bishops & bit(rel<W>(48))) && (oppP & bit(rel<W>(41))) && (oppP & bit(rel<W>(50))))
+        penalty += trapped;
+    if ((bishops & bit(rel<W>(55))) && (oppP & bit(rel<W>(46))) && (oppP & bit(rel<W>(53))))
+        penalty += pos.pieceTypeBB[W ? P::WQUEEN : P::BQUEEN] ? psqt::pV : trapped;
+    return penalty;
+}
+
+// Colour W's attack set cut to the enemy knights, bishops, rooks and queens once W's
+// knights have added theirs, then W's pawn attacks, which hit anything.
+template <bool W>
+U64 threatSet(const BITBOARD& bb, const POSITION& pos, U64 attacks) {
+    for (U64 m = pos.pieceTypeBB[W ? P::WKNIGHT : P::BKNIGHT]; m != 0; m &= m - 1)
+        attacks |= bb.knightAttacks[std::countr_zero(m)];
+    const int o = W ? P::BQUEEN : P::WQUEEN;  // the enemy's queen, rook, bishop, knight follow
+    attacks &= pos.pieceTypeBB[o + 3] | pos.pieceTypeBB[o + 2] | pos.pieceTypeBB[o + 1] | pos.pieceTypeBB[o];
+    return attacks | BITBOARD::pawnAttacks<W>(pos.pieceTypeBB[W ? P::WPAWN : P::BPAWN]);
+}
+
+// Colour W's king on f1/g1 (b1/c1) with its rook beside it toward the corner and both
+// pawns in front still home on the g and h (a and b) files.
+template <bool W>
+bool kingShutIn(const POSITION& pos) {
+    const int k = W ? pos.wKingSq : pos.bKingSq;
+    if (W ? k >= 8 : k < 56) return false;
+    const U64 rooks = pos.pieceTypeBB[W ? P::WROOK : P::BROOK];
+    const U64 pawns = pos.pieceTypeBB[W ? P::WPAWN : P::BPAWN];
+    const U64 fileA = BITBOARD::maskFile[0], fileB = BITBOARD::maskFile[1];
+    const U64 fileG = BITBOARD::maskFile[6], fileH = BITBOARD::maskFile[7];
+    if ((k == rel<W>(F1) || k == rel<W>(G1)) && (rooks & (bit(rel<W>(G1)) | bit(rel<W>(H1)))) &&
+        (pawns & fileG) && (pawns & fileH))
+        return true;
+    return (k == rel<W>(B1) || k == rel<W>(C1)) && (rooks & (bit(rel<W>(A1)) | bit(rel<W>(B1)))) &&
+           (pawns & fileA) && (pawns & fileB);
+}
+
+// Colour W's pawn shelter: own pawns on the two ranks in front of a king on its first two
+// ranks, enemy pawns storming it, capped, and the pawnless files around it (penalty).
+template <bool W, typename FilePenalty>
+int shelterTerm(const POSITION& pos, FilePenalty filePenalty) {
+    const U64 ownP = pos.pieceTypeBB[W ? P::WPAWN : P::BPAWN],
+              oppP = pos.pieceTypeBB[W ? P::BPAWN : P::WPAWN];
+    const int k = W ? pos.wKingSq : pos.bKingSq;
+    int shelter = 0, penalty = 0;
+    if (W ? k < 16 : k >= 48) {
+        const U64 files = ((U64(7) << getX(k)) >> 1) & 0xFF;
+        const auto ahead = [](U64 z) { return W ? z << 8 : z >> 8; };
+        U64 z = W ? files << 8 : files << 48;
+        shelter += 3 * std::popcount(ownP & z);
+        shelter -= 2 * std::popcount(oppP & (z | ahead(z)));
+        z = ahead(z);
+        shelter += 2 * std::popcount(ownP & z);
+        z = ahead(z);
+        shelter -= std::popcount(oppP & z);
+        penalty = filePenalty(files);
+        shelter = std::min(shelter, 8);
+    }
+    return 15 * (shelter - 9) - penalty;
+}
+
 }  // namespace
 
 // Open and half-open files, mobility, and two rooks on the seventh against a king on the
 // eighth.
 int EVALUATE::rookBonus(const POSITION& pos) {
     const U64 occ = pos.occupied();
-    const U64 wP = pos.pieceTypeBB[P::WPAWN], bP = pos.pieceTypeBB[P::BPAWN];
-    int score = 0;
-
-    const U64 wRooks = pos.pieceTypeBB[P::WROOK];
-    for (U64 m = wRooks; m != 0; m &= m - 1) {
-        const int sq = std::countr_zero(m);
-        const U64 file = BITBOARD::maskFile[getX(sq)];
-        if ((wP & file) == 0) score += (bP & file) == 0 ? 25 : 12;
-        const U64 atk = bb.rookAttacks(sq, occ);
-        wAttacksBB |= atk;
-        score += rookMobScore[std::popcount(atk & ~pos.whiteBB)];
-        bKingAttacks += std::popcount(atk & bKingZone);
-    }
-    if (std::popcount(wRooks & BITBOARD::maskRow7) >= 2 && (bit(pos.bKingSq) & BITBOARD::maskRow8))
-        score += 20;
-
-    const U64 bRooks = pos.pieceTypeBB[P::BROOK];
-    for (U64 m = bRooks; m != 0; m &= m - 1) {
-        const int sq = std::countr_zero(m);
-        const U64 file = BITBOARD::maskFile[getX(sq)];
-        if ((bP & file) == 0) score -= (wP & file) == 0 ? 25 : 12;
-        const U64 atk = bb.rookAttacks(sq, occ);
-        bAttacksBB |= atk;
-        score -= rookMobScore[std::popcount(atk & ~pos.blackBB)];
-        wKingAttacks += std::popcount(atk & wKingZone);
-    }
-    if (std::popcount(bRooks & BITBOARD::maskRow2) >= 2 && (bit(pos.wKingSq) & BITBOARD::maskRow1))
-        score -= 20;
-    return score;
+    return rookTerm<true>(bb, pos, occ, wAttacksBB, bKingAttacks, bKingZone) -
+           rookTerm<false>(bb, pos, occ, bAttacksBB, wKingAttacks, wKingZone);
 }
 
 // Mobility, the bishop pair, the drawish pull of opposite-coloured bishops, and bishops
@@ -69,63 +162,27 @@ int EVALUATE::bishopEval(const POSITION& pos, int scoreSoFar) {
     const U64 wB = pos.pieceTypeBB[P::WBISHOP], bB = pos.pieceTypeBB[P::BBISHOP];
     if ((wB | bB) == 0) return 0;
     const U64 occ = pos.occupied();
-    int score = 0;
-
-    for (U64 m = wB; m != 0; m &= m - 1) {
-        const int sq = std::countr_zero(m);
-        const U64 atk = bb.bishopAttacks(sq, occ);
-        wAttacksBB |= atk;
-        score += bishMobScore[std::popcount(atk & ~pos.whiteBB)];
-        bKingAttacks += std::popcount(atk & bKingZone);
-    }
-    for (U64 m = bB; m != 0; m &= m - 1) {
-        const int sq = std::countr_zero(m);
-        const U64 atk = bb.bishopAttacks(sq, occ);
-        bAttacksBB |= atk;
-        score -= bishMobScore[std::popcount(atk & ~pos.blackBB)];
-        wKingAttacks += std::popcount(atk & wKingZone);
-    }
+    int score = bishopTerm<true>(bb, pos, occ, wAttacksBB, bKingAttacks, bKingZone) -
+                bishopTerm<false>(bb, pos, occ, bAttacksBB, wKingAttacks, wKingZone);
 
     const bool wDark = (wB & BITBOARD::maskDarkSq) != 0, wLight = (wB & BITBOARD::maskLightSq) != 0;
     const bool bDark = (bB & BITBOARD::maskDarkSq) != 0, bLight = (bB & BITBOARD::maskLightSq) != 0;
-    if (wDark && wLight) score += 20 + 3 * (8 - std::popcount(pos.pieceTypeBB[P::WPAWN]));
-    if (bDark && bLight) score -= 20 + 3 * (8 - std::popcount(pos.pieceTypeBB[P::BPAWN]));
-
     const int wNonPawn = pos.wMtrl - pos.wMtrlPawns, bNonPawn = pos.bMtrl - pos.bMtrlPawns;
     if (wDark != wLight && bDark != bLight && wDark != bDark && wNonPawn == bNonPawn) {
         const int half = (scoreSoFar + score) / 2;
         score -= interpolate(wNonPawn + bNonPawn, 800, half, 4400, 0);
     }
 
-    if ((wB | bB) & trappedBishopSquares) {
-        const U64 wP = pos.pieceTypeBB[P::WPAWN], bP = pos.pieceTypeBB[P::BPAWN];
-        constexpr int trapped = psqt::pV * 3 / 2;
-        if ((wB & bit(48)) && (bP & bit(41)) && (bP & bit(50))) score -= trapped;  // a7; b6, c7
-        if ((wB & bit(55)) && (bP & bit(46)) && (bP & bit(53)))                    // h7; g6, f7
-            score -= pos.pieceTypeBB[P::WQUEEN] ? psqt::pV : trapped;
-        if ((bB & bit(8)) && (wP & bit(17)) && (wP & bit(10))) score += trapped;  // a2; b3, c2
-        if ((bB & bit(15)) && (wP & bit(22)) && (wP & bit(13)))                   // h2; g3, f2
-            score += pos.pieceTypeBB[P::BQUEEN] ? psqt::pV : trapped;
-    }
+    if ((wB | bB) & trappedBishopSquares)
+        score -= trappedBishopPenalty<true>(pos) - trappedBishopPenalty<false>(pos);
     return score;
 }
 
 // Pieces attacked by enemy pieces (queens, rooks, bishops, knights hit only pieces;
 // pawns hit anything but the king). The value under attack counts more than linearly.
 int EVALUATE::threatBonus(const POSITION& pos) {
-    const U64 wP = pos.pieceTypeBB[P::WPAWN], bP = pos.pieceTypeBB[P::BPAWN];
-
-    for (U64 m = pos.pieceTypeBB[P::WKNIGHT]; m != 0; m &= m - 1)
-        wAttacksBB |= bb.knightAttacks[std::countr_zero(m)];
-    wAttacksBB &= pos.pieceTypeBB[P::BKNIGHT] | pos.pieceTypeBB[P::BBISHOP] | pos.pieceTypeBB[P::BROOK] |
-                  pos.pieceTypeBB[P::BQUEEN];
-    wAttacksBB |= ((wP & BITBOARD::maskAToGFiles) << 9) | ((wP & BITBOARD::maskBToHFiles) << 7);
-
-    for (U64 m = pos.pieceTypeBB[P::BKNIGHT]; m != 0; m &= m - 1)
-        bAttacksBB |= bb.knightAttacks[std::countr_zero(m)];
-    bAttacksBB &= pos.pieceTypeBB[P::WKNIGHT] | pos.pieceTypeBB[P::WBISHOP] | pos.pieceTypeBB[P::WROOK] |
-                  pos.pieceTypeBB[P::WQUEEN];
-    bAttacksBB |= ((bP & BITBOARD::maskBToHFiles) >> 9) | ((bP & BITBOARD::maskAToGFiles) >> 7);
+    wAttacksBB = threatSet<true>(bb, pos, wAttacksBB);
+    bAttacksBB = threatSet<false>(bb, pos, bAttacksBB);
 
     const long long w = valueOf(pos, wAttacksBB, false);
     const long long b = valueOf(pos, bAttacksBB, true);
@@ -142,23 +199,8 @@ int EVALUATE::kingSafety(const POSITION& pos) {
     if (m <= 1000) return 0;
     int s = kingSafetyKPPart(pos);
 
-    const U64 wR = pos.pieceTypeBB[P::WROOK], bR = pos.pieceTypeBB[P::BROOK];
-    const U64 wP = pos.pieceTypeBB[P::WPAWN], bP = pos.pieceTypeBB[P::BPAWN];
-    const U64 fileA = BITBOARD::maskFile[0], fileB = BITBOARD::maskFile[1];
-    const U64 fileG = BITBOARD::maskFile[6], fileH = BITBOARD::maskFile[7];
-    const int wk = pos.wKingSq, bk = pos.bKingSq;
-    if (wk < 8) {
-        if ((wk == F1 || wk == G1) && (wR & (bit(G1) | bit(H1))) && (wP & fileG) && (wP & fileH))
-            s -= 90;
-        else if ((wk == B1 || wk == C1) && (wR & (bit(A1) | bit(B1))) && (wP & fileA) && (wP & fileB))
-            s -= 90;
-    }
-    if (bk >= 56) {
-        if ((bk == F8 || bk == G8) && (bR & (bit(G8) | bit(H8))) && (bP & fileG) && (bP & fileH))
-            s += 90;
-        else if ((bk == B8 || bk == C8) && (bR & (bit(A8) | bit(B8))) && (bP & fileA) && (bP & fileB))
-            s += 90;
-    }
+    if (kingShutIn<true>(pos)) s -= 90;
+    if (kingShutIn<false>(pos)) s += 90;
 
     s += 4 * (bKingAttacks - wKingAttacks);
     return interpolate(m, 1000, 0, 4000, s);
@@ -185,41 +227,7 @@ int EVALUATE::kingSafetyKPPart(const POSITION& pos) {
         return 25 * (std::popcount(noW & 0xE7) + std::popcount(noB & 0xE7)) +
                10 * (std::popcount(noW & 0x18) + std::popcount(noB & 0x18));
     };
-    auto kingFiles = [](int sq) { return ((U64(7) << getX(sq)) >> 1) & 0xFF; };
-
-    int kp;
-    {
-        int shelter = 0, penalty = 0;
-        if (pos.wKingSq < 16) {
-            const U64 files = kingFiles(pos.wKingSq);
-            U64 z = files << 8;
-            shelter += 3 * std::popcount(wP & z);
-            shelter -= 2 * std::popcount(bP & (z | (z << 8)));
-            z <<= 8;
-            shelter += 2 * std::popcount(wP & z);
-            z <<= 8;
-            shelter -= std::popcount(bP & z);
-            penalty = filePenalty(files);
-            shelter = std::min(shelter, 8);
-        }
-        kp = 15 * (shelter - 9) - penalty;
-    }
-    {
-        int shelter = 0, penalty = 0;
-        if (pos.bKingSq >= 48) {
-            const U64 files = kingFiles(pos.bKingSq);
-            U64 z = files << 48;
-            shelter += 3 * std::popcount(bP & z);
-            shelter -= 2 * std::popcount(wP & (z | (z >> 8)));
-            z >>= 8;
-            shelter += 2 * std::popcount(bP & z);
-            z >>= 8;
-            shelter -= std::popcount(wP & z);
-            penalty = filePenalty(files);
-            shelter = std::min(shelter, 8);
-        }
-        kp -= 15 * (shelter - 9) - penalty;
-    }
+    const int kp = shelterTerm<true>(pos, filePenalty) - shelterTerm<false>(pos, filePenalty);
 
     entry.key = key;
     entry.score = kp;

@@ -94,6 +94,29 @@ struct Side {
     static U64 towardH(U64 p) { return (W ? p << 9 : p >> 7) & BB::maskBToHFiles; }
 };
 
+// Where a piece of code Pc on sq attacks with the given occupancy.
+template <int Pc>
+inline U64 pieceAttacks(const BITBOARD& bb, int sq, U64 occ) {
+    constexpr int type = Pc > P::WPAWN ? Pc - P::WPAWN : Pc;
+    if constexpr (type == P::WQUEEN) return bb.rookAttacks(sq, occ) | bb.bishopAttacks(sq, occ);
+    if constexpr (type == P::WROOK) return bb.rookAttacks(sq, occ);
+    if constexpr (type == P::WBISHOP) return bb.bishopAttacks(sq, occ);
+    if constexpr (type == P::WKNIGHT) return bb.knightAttacks[sq];
+    if constexpr (type == P::WKING) return bb.kingAttacks[sq];
+}
+
+// The moves of every piece of code Pc, squares ascending, each to the attacked squares that
+// targets(sq) keeps. True when a king capture ended the list.
+template <int Pc, typename Targets>
+inline bool addPieceMoves(const BITBOARD& bb, const POSITION& pos, MoveList& list, U64 occ, U64 oppKing,
+                          Targets targets) {
+    for (U64 s = pos.pieceTypeBB[Pc]; s; s &= s - 1) {
+        const int sq = lsb(s);
+        if (addMovesByMask(list, sq, pieceAttacks<Pc>(bb, sq, occ) & targets(sq), oppKing)) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 MoveList* MOVEGEN::getMoveListObj() {
@@ -140,9 +163,9 @@ void MOVEGEN::pseudoLegalCaptures(const POSITION& pos, MoveList& list) const {
 // King side then queen side; the path must be empty and neither the king's square nor the
 // square it crosses attacked. The destination is left to the legality test.
 template <bool W>
-bool MOVEGEN::addCastling(const POSITION& pos, MoveList& list) const {
+void MOVEGEN::addCastling(const POSITION& pos, MoveList& list) const {
     const int k0 = W ? 4 : 60;
-    if (pos.getKingSq(W) != k0 || pos.squares[k0] != Side<W>::K) return false;
+    if (pos.getKingSq(W) != k0 || pos.squares[k0] != Side<W>::K) return;
     const U64 occ = pos.occupied();
     const int hBit = W ? POSITION::H1_CASTLE : POSITION::H8_CASTLE;
     const int aBit = W ? POSITION::A1_CASTLE : POSITION::A8_CASTLE;
@@ -154,7 +177,6 @@ bool MOVEGEN::addCastling(const POSITION& pos, MoveList& list) const {
     if ((pos.castleMask & aBit) && !(occ & aPath) && pos.squares[k0 - 4] == Side<W>::R &&
         !sqAttacked(pos, k0) && !sqAttacked(pos, k0 - 1))
         list.add(k0, k0 - 2, P::EMPTY);
-    return false;
 }
 
 template <bool W>
@@ -165,28 +187,14 @@ void MOVEGEN::genAll(const POSITION& pos, MoveList& list) const {
     const U64 occ = own | opp, empty = ~occ;
     const U64 oppKing = pos.pieceTypeBB[S::oK];
 
-    for (U64 s = pos.pieceTypeBB[S::Q]; s; s &= s - 1) {
-        const int sq = lsb(s);
-        if (addMovesByMask(list, sq, (bb.rookAttacks(sq, occ) | bb.bishopAttacks(sq, occ)) & ~own, oppKing))
-            return;
-    }
-    for (U64 s = pos.pieceTypeBB[S::R]; s; s &= s - 1) {
-        const int sq = lsb(s);
-        if (addMovesByMask(list, sq, bb.rookAttacks(sq, occ) & ~own, oppKing)) return;
-    }
-    for (U64 s = pos.pieceTypeBB[S::B]; s; s &= s - 1) {
-        const int sq = lsb(s);
-        if (addMovesByMask(list, sq, bb.bishopAttacks(sq, occ) & ~own, oppKing)) return;
-    }
-    for (U64 s = pos.pieceTypeBB[S::K]; s; s &= s - 1) {
-        const int sq = lsb(s);
-        if (addMovesByMask(list, sq, bb.kingAttacks[sq] & ~own, oppKing)) return;
-    }
+    const auto notOwn = [own](int) { return ~own; };
+    if (addPieceMoves<S::Q>(bb, pos, list, occ, oppKing, notOwn) ||
+        addPieceMoves<S::R>(bb, pos, list, occ, oppKing, notOwn) ||
+        addPieceMoves<S::B>(bb, pos, list, occ, oppKing, notOwn) ||
+        addPieceMoves<S::K>(bb, pos, list, occ, oppKing, notOwn))
+        return;
     addCastling<W>(pos, list);
-    for (U64 s = pos.pieceTypeBB[S::N]; s; s &= s - 1) {
-        const int sq = lsb(s);
-        if (addMovesByMask(list, sq, bb.knightAttacks[sq] & ~own, oppKing)) return;
-    }
+    if (addPieceMoves<S::N>(bb, pos, list, occ, oppKing, notOwn)) return;
     const U64 pawns = pos.pieceTypeBB[S::PAWN];
     const U64 ep = pos.epSquare >= 0 ? U64(1) << pos.epSquare : 0;
     const U64 c = opp | ep;
@@ -216,28 +224,15 @@ void MOVEGEN::genEvasions(const POSITION& pos, MoveList& list) const {
     if (checkers && !(checkers & (checkers - 1))) targets = checkers | bb.squaresBetween[k][lsb(checkers)];
     targets |= oppKing;
 
-    for (U64 s = pos.pieceTypeBB[S::Q]; s; s &= s - 1) {
-        const int sq = lsb(s);
-        if (addMovesByMask(list, sq, (bb.rookAttacks(sq, occ) | bb.bishopAttacks(sq, occ)) & ~own & targets,
-                           oppKing))
-            return;
-    }
-    for (U64 s = pos.pieceTypeBB[S::R]; s; s &= s - 1) {
-        const int sq = lsb(s);
-        if (addMovesByMask(list, sq, bb.rookAttacks(sq, occ) & ~own & targets, oppKing)) return;
-    }
-    for (U64 s = pos.pieceTypeBB[S::B]; s; s &= s - 1) {
-        const int sq = lsb(s);
-        if (addMovesByMask(list, sq, bb.bishopAttacks(sq, occ) & ~own & targets, oppKing)) return;
-    }
-    for (U64 s = pos.pieceTypeBB[S::K]; s; s &= s - 1) {
-        const int sq = lsb(s);
-        if (addMovesByMask(list, sq, bb.kingAttacks[sq] & ~own, oppKing)) return;
-    }
-    for (U64 s = pos.pieceTypeBB[S::N]; s; s &= s - 1) {
-        const int sq = lsb(s);
-        if (addMovesByMask(list, sq, bb.knightAttacks[sq] & ~own & targets, oppKing)) return;
-    }
+    // The king steps anywhere; the others capture the checker or block its line.
+    const auto blocking = [own, targets](int) { return ~own & targets; };
+    const auto notOwn = [own](int) { return ~own; };
+    if (addPieceMoves<S::Q>(bb, pos, list, occ, oppKing, blocking) ||
+        addPieceMoves<S::R>(bb, pos, list, occ, oppKing, blocking) ||
+        addPieceMoves<S::B>(bb, pos, list, occ, oppKing, blocking) ||
+        addPieceMoves<S::K>(bb, pos, list, occ, oppKing, notOwn) ||
+        addPieceMoves<S::N>(bb, pos, list, occ, oppKing, blocking))
+        return;
     const U64 pawns = pos.pieceTypeBB[S::PAWN];
     const U64 ep = pos.epSquare >= 0 ? U64(1) << pos.epSquare : 0;
     const U64 c = (opp & targets) | ep;
@@ -266,36 +261,21 @@ void MOVEGEN::genCapturesAndChecks(const POSITION& pos, MoveList& list) const {
         uncover |= bishopLines;
     const U64 queenChecks = rookLines | bishopLines;
 
-    for (U64 s = pos.pieceTypeBB[S::Q]; s; s &= s - 1) {
-        const int sq = lsb(s);
-        U64 t = bb.rookAttacks(sq, occ) | bb.bishopAttacks(sq, occ);
-        if (!((uncover >> sq) & 1)) t &= opp | queenChecks;
-        if (addMovesByMask(list, sq, t & ~own, oppKing)) return;
-    }
-    for (U64 s = pos.pieceTypeBB[S::R]; s; s &= s - 1) {
-        const int sq = lsb(s);
-        U64 t = bb.rookAttacks(sq, occ);
-        if (!((uncover >> sq) & 1)) t &= opp | rookLines;
-        if (addMovesByMask(list, sq, t & ~own, oppKing)) return;
-    }
-    for (U64 s = pos.pieceTypeBB[S::B]; s; s &= s - 1) {
-        const int sq = lsb(s);
-        U64 t = bb.bishopAttacks(sq, occ);
-        if (!((uncover >> sq) & 1)) t &= opp | bishopLines;
-        if (addMovesByMask(list, sq, t & ~own, oppKing)) return;
-    }
-    for (U64 s = pos.pieceTypeBB[S::K]; s; s &= s - 1) {
-        const int sq = lsb(s);
-        if (addMovesByMask(list, sq, bb.kingAttacks[sq] & (((uncover >> sq) & 1) ? ~own : opp), oppKing))
-            return;
-    }
+    // A piece that uncovers a check on moving may go anywhere; the others capture or check.
+    const auto uncovers = [uncover](int sq) { return ((uncover >> sq) & 1) != 0; };
+    const auto queen = [=](int sq) { return uncovers(sq) ? ~own : ~own & (opp | queenChecks); };
+    const auto rook = [=](int sq) { return uncovers(sq) ? ~own : ~own & (opp | rookLines); };
+    const auto bishop = [=](int sq) { return uncovers(sq) ? ~own : ~own & (opp | bishopLines); };
+    const auto king = [=](int sq) { return uncovers(sq) ? ~own : opp; };
+    const U64 knightChecks = bb.knightAttacks[k];
+    const auto knight = [=](int sq) { return uncovers(sq) ? ~own : ~own & (opp | knightChecks); };
+    if (addPieceMoves<S::Q>(bb, pos, list, occ, oppKing, queen) ||
+        addPieceMoves<S::R>(bb, pos, list, occ, oppKing, rook) ||
+        addPieceMoves<S::B>(bb, pos, list, occ, oppKing, bishop) ||
+        addPieceMoves<S::K>(bb, pos, list, occ, oppKing, king))
+        return;
     addCastling<W>(pos, list);
-    for (U64 s = pos.pieceTypeBB[S::N]; s; s &= s - 1) {
-        const int sq = lsb(s);
-        U64 t = bb.knightAttacks[sq] & ~own;
-        if (!((uncover >> sq) & 1)) t &= opp | bb.knightAttacks[k];
-        if (addMovesByMask(list, sq, t, oppKing)) return;
-    }
+    if (addPieceMoves<S::N>(bb, pos, list, occ, oppKing, knight)) return;
     const U64 pawns = pos.pieceTypeBB[S::PAWN];
     const U64 ep = pos.epSquare >= 0 ? U64(1) << pos.epSquare : 0;
     const U64 c = opp | ep;
@@ -321,27 +301,13 @@ void MOVEGEN::genCaptures(const POSITION& pos, MoveList& list) const {
     const U64 occ = own | opp, empty = ~occ;
     const U64 oppKing = pos.pieceTypeBB[S::oK];
 
-    for (U64 s = pos.pieceTypeBB[S::Q]; s; s &= s - 1) {
-        const int sq = lsb(s);
-        if (addMovesByMask(list, sq, (bb.rookAttacks(sq, occ) | bb.bishopAttacks(sq, occ)) & opp, oppKing))
-            return;
-    }
-    for (U64 s = pos.pieceTypeBB[S::R]; s; s &= s - 1) {
-        const int sq = lsb(s);
-        if (addMovesByMask(list, sq, bb.rookAttacks(sq, occ) & opp, oppKing)) return;
-    }
-    for (U64 s = pos.pieceTypeBB[S::B]; s; s &= s - 1) {
-        const int sq = lsb(s);
-        if (addMovesByMask(list, sq, bb.bishopAttacks(sq, occ) & opp, oppKing)) return;
-    }
-    for (U64 s = pos.pieceTypeBB[S::N]; s; s &= s - 1) {
-        const int sq = lsb(s);
-        if (addMovesByMask(list, sq, bb.knightAttacks[sq] & opp, oppKing)) return;
-    }
-    for (U64 s = pos.pieceTypeBB[S::K]; s; s &= s - 1) {
-        const int sq = lsb(s);
-        if (addMovesByMask(list, sq, bb.kingAttacks[sq] & opp, oppKing)) return;
-    }
+    const auto captures = [opp](int) { return opp; };
+    if (addPieceMoves<S::Q>(bb, pos, list, occ, oppKing, captures) ||
+        addPieceMoves<S::R>(bb, pos, list, occ, oppKing, captures) ||
+        addPieceMoves<S::B>(bb, pos, list, occ, oppKing, captures) ||
+        addPieceMoves<S::N>(bb, pos, list, occ, oppKing, captures) ||
+        addPieceMoves<S::K>(bb, pos, list, occ, oppKing, captures))
+        return;
     const U64 pawns = pos.pieceTypeBB[S::PAWN];
     if (addPawnMovesByMask(list, S::single(pawns, empty) & S::row8, S::push, false, oppKing)) return;
     const U64 ep = pos.epSquare >= 0 ? U64(1) << pos.epSquare : 0;

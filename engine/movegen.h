@@ -83,7 +83,7 @@ private:
     template <bool W>
     void genCaptures(const POSITION& pos, MoveList& list) const;
     template <bool W>
-    bool addCastling(const POSITION& pos, MoveList& list) const;
+    void addCastling(const POSITION& pos, MoveList& list) const;
     template <bool W>
     bool attackedBy(const POSITION& pos, int sq, U64 occ, U64 removed) const;
 

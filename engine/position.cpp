@@ -1,6 +1,7 @@
 #include "position.h"
 
 #include <bit>
+#include <cassert>
 
 namespace orvane {
 
@@ -83,6 +84,9 @@ void POSITION::makeMove(const MOVE& move, UNDOINFO& undo) {
 
     hashKey ^= hash->whiteHashKey;
     whiteMove = !wtm;
+    // Every incremental field equals its value computed from scratch. O(64) per move, so it
+    // runs only where assertions are compiled in (the sanitizer build), never in Release.
+    assert(consistencyError().empty());
 }
 
 void POSITION::unMakeMove(const MOVE& move, const UNDOINFO& undo) {
@@ -118,6 +122,7 @@ void POSITION::unMakeMove(const MOVE& move, const UNDOINFO& undo) {
         else if (p == P::BPAWN)
             setPiece(to + 8, P::WPAWN);
     }
+    assert(consistencyError().empty());
 }
 
 void POSITION::makeSEEMove(const MOVE& move, UNDOINFO& undo) {

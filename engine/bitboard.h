@@ -72,7 +72,6 @@ public:
     // Step from one square toward another along a line or a knight jump; 0 otherwise.
     static int getDirection(int from, int to) { return dirTable[to + (to | 7) - from - (from | 7) + 119]; }
 
-    static int numberOfTrailingZeros(U64 w) { return w ? std::countr_zero(w) : -1; }
     // The squares that the given pawns of colour W attack.
     template <bool W>
     static constexpr U64 pawnAttacks(U64 pawns) {

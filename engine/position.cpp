@@ -3,13 +3,11 @@
 #include <bit>
 #include <cassert>
 
+#include "bitboard.h"
+
 namespace orvane {
 
 using P = PIECE;
-
-namespace {
-constexpr U64 cornerMask = 0x8100000000000081ULL;
-}
 
 void POSITION::removeCastleRights(int sq) {
     const int right = sq == 0    ? A1_CASTLE
@@ -79,8 +77,8 @@ void POSITION::makeMove(const MOVE& move, UNDOINFO& undo) {
 
     const int ownRook = wtm ? P::WROOK : P::BROOK;
     const int oppRook = wtm ? P::BROOK : P::WROOK;
-    if (((cornerMask >> from) & 1) && p == ownRook) removeCastleRights(from);
-    if (((cornerMask >> to) & 1) && c == oppRook) removeCastleRights(to);
+    if (((BITBOARD::maskCorners >> from) & 1) && p == ownRook) removeCastleRights(from);
+    if (((BITBOARD::maskCorners >> to) & 1) && c == oppRook) removeCastleRights(to);
 
     hashKey ^= hash->whiteHashKey;
     whiteMove = !wtm;

@@ -46,7 +46,6 @@ public:
 
     // The empty template: no pieces, white to move, no rights, material sums -9900.
     void Init1() { *this = POSITION(*hash); }
-    void copy(const POSITION& other) { *this = other; }
     POSITION clone() const { return *this; }
     const HASH& hashes() const { return *hash; }
 
@@ -114,7 +113,6 @@ public:
 
     void setPiece(int sq, int p) {
         const int q = squares[sq];
-        const U64 bit = U64(1) << sq;
         hashKey ^= hash->psHashKeys[q][sq] ^ hash->psHashKeys[p][sq];
         if (isPawn(q)) pHashKey ^= hash->psHashKeys[q][sq];
         if (isPawn(p)) pHashKey ^= hash->psHashKeys[p][sq];
@@ -132,21 +130,7 @@ public:
             bMtrl += psqt::pieceValue[p];
             if (p == PIECE::BPAWN) bMtrlPawns += psqt::pV;
         }
-        squares[sq] = p;
-        pieceTypeBB[q] &= ~bit;
-        pieceTypeBB[p] |= bit;
-        if (q != PIECE::EMPTY) {
-            if (PIECE::isWhite(q))
-                whiteBB &= ~bit;
-            else
-                blackBB &= ~bit;
-        }
-        if (p != PIECE::EMPTY) {
-            if (PIECE::isWhite(p))
-                whiteBB |= bit;
-            else
-                blackBB |= bit;
-        }
+        setSEEPiece(sq, p);
         if (p == PIECE::WKING)
             wKingSq = sq;
         else if (p == PIECE::BKING)
@@ -178,7 +162,8 @@ public:
         psScore2[p] += psqt::psTab2[p][to] - psqt::psTab2[p][from];
     }
 
-    // Placement only, for the exchange evaluator: keys, material, king squares and sums go stale.
+    // Placement only (setPiece's own placement step), for the exchange evaluator on its own:
+    // keys, material, king squares and sums go stale.
     void setSEEPiece(int sq, int p) {
         const int q = squares[sq];
         const U64 bit = U64(1) << sq;

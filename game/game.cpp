@@ -34,8 +34,6 @@ std::optional<int> leadingInt(std::string_view text) {
     return v > INT_MAX ? INT_MAX : static_cast<int>(v);
 }
 
-constexpr U64 DARK_SQUARES = 0xAA55AA55AA55AA55ULL;  // a1 is dark
-
 }  // namespace
 
 GAME::GAME(const TEXTIO& textIO, MOVEGEN& moveGen, EVALUATE& evaluate, Clock rtime)
@@ -272,7 +270,8 @@ bool GAME::insufficientMaterial(const POSITION& p) {
     const U64 bishops = bb[P::WBISHOP] | bb[P::BBISHOP];
     const U64 knights = bb[P::WKNIGHT] | bb[P::BKNIGHT];
     if (std::popcount(bishops) + std::popcount(knights) <= 1) return true;
-    if (knights == 0 && ((bishops & DARK_SQUARES) == 0 || (bishops & ~DARK_SQUARES) == 0)) return true;
+    if (knights == 0 && ((bishops & BITBOARD::maskDarkSq) == 0 || (bishops & BITBOARD::maskLightSq) == 0))
+        return true;
     return false;
 }
 

@@ -352,11 +352,7 @@ TEST(BitboardStaticTest, GetDirection) {
             EXPECT_EQ(BITBOARD::getDirection(a, b), refDirection(a, b)) << a << " " << b;
 }
 
-TEST(BitboardStaticTest, ScanAndFills) {
-    EXPECT_EQ(BITBOARD::numberOfTrailingZeros(0), -1);
-    EXPECT_EQ(BITBOARD::numberOfTrailingZeros(U64(1) << 63), 63);
-    EXPECT_EQ(BITBOARD::numberOfTrailingZeros(set({"c3", "h8"})), sq("c3"));
-
+TEST(BitboardStaticTest, Fills) {
     U64 w = set({"e2"});
     BITBOARD::northFill(w);
     EXPECT_EQ(w, set({"e2", "e3", "e4", "e5", "e6", "e7", "e8"}));

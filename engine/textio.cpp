@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <iterator>
 #include <vector>
 
 namespace orvane {
@@ -52,6 +53,67 @@ int pieceFromChar(char c) {
     }
 }
 
+// Field 1: eight ranks of exactly eight squares each, from a8 to h1, placed on pos. The
+// message of the first failure, or nullptr.
+const char* readPlacement(std::string_view field, POSITION& pos) {
+    int row = 7, col = 0;
+    for (char c : field) {
+        if (c >= '1' && c <= '8') {
+            col += c - '0';
+            if (col > 8) return "Too many columns";
+        } else if (c == '/') {
+            if (col < 8) return "Too few columns";
+            if (row == 0) return "Too many rows";
+            row--;
+            col = 0;
+        } else {
+            const int p = pieceFromChar(c);
+            if (p < 0) return "Invalid piece";
+            if (col > 7) return "Too many columns";
+            if ((p == P::WPAWN || p == P::BPAWN) && (row == 0 || row == 7))
+                return "Pawn on first.or.last rank";
+            pos.setPiece(orvane::getSquare(col, row), p);
+            col++;
+        }
+    }
+    if (col < 8) return "Too few columns";
+    if (row > 0) return "Too few rows";
+    return nullptr;
+}
+
+// Field 3: the castling flags in any order, "-" for none; none when a character is no flag.
+// A right is kept only while its king and rook stand on their home squares: a right
+// without them would let a later king move castle with a rook from anywhere.
+std::optional<int> readCastling(std::string_view field, const POSITION& pos, const LOG& log) {
+    struct Right {
+        char flag;
+        int bit, king, kingSq, rook, rookSq;
+    };
+    static constexpr Right rights[] = {
+        {'K', POSITION::H1_CASTLE, P::WKING, 4, P::WROOK, 7},
+        {'Q', POSITION::A1_CASTLE, P::WKING, 4, P::WROOK, 0},
+        {'k', POSITION::H8_CASTLE, P::BKING, 60, P::BROOK, 63},
+        {'q', POSITION::A8_CASTLE, P::BKING, 60, P::BROOK, 56},
+    };
+    int mask = 0;
+    for (char c : field) {
+        if (c == '-') continue;
+        const Right* r =
+            std::find_if(std::begin(rights), std::end(rights), [c](const Right& x) { return x.flag == c; });
+        if (r == std::end(rights)) return std::nullopt;
+        mask |= r->bit;
+    }
+    for (const Right& r : rights) {
+        if (!(mask & r.bit) || (pos.squares[r.kingSq] == r.king && pos.squares[r.rookSq] == r.rook)) continue;
+        mask &= ~r.bit;
+        if (log.enabled())
+            log.line(std::string("readFEN: castling flag ") + r.flag + " dropped: no " +
+                     (r.king == P::WKING ? "white" : "black") + " king on " +
+                     TEXTIO::squareToString(r.kingSq) + " and rook on " + TEXTIO::squareToString(r.rookSq));
+    }
+    return mask;
+}
+
 FenResult fail(const char* msg) { return FenResult{std::nullopt, msg}; }
 
 }  // namespace
@@ -74,78 +136,16 @@ FenResult TEXTIO::readFEN(std::string_view fen) const {
     if (fields.size() < 2) return fail("Too few spaces");
     if (fields.size() > 6) return fail("Too many spaces");
 
-    // Placement: eight ranks of exactly eight squares each, from a8 to h1.
     POSITION pos(templ);
-    int row = 7, col = 0;
-    for (char c : fields[0]) {
-        if (c >= '1' && c <= '8') {
-            col += c - '0';
-            if (col > 8) return fail("Too many columns");
-        } else if (c == '/') {
-            if (col < 8) return fail("Too few columns");
-            if (row == 0) return fail("Too many rows");
-            row--;
-            col = 0;
-        } else {
-            const int p = pieceFromChar(c);
-            if (p < 0) return fail("Invalid piece");
-            if (col > 7) return fail("Too many columns");
-            if ((p == P::WPAWN || p == P::BPAWN) && (row == 0 || row == 7))
-                return fail("Pawn on first.or.last rank");
-            pos.setPiece(orvane::getSquare(col, row), p);
-            col++;
-        }
-    }
-    if (col < 8) return fail("Too few columns");
-    if (row > 0) return fail("Too few rows");
+    if (const char* error = readPlacement(fields[0], pos)) return fail(error);
 
     if (fields[1] != "w" && fields[1] != "b") return fail("Invalid side");
     pos.setWhiteMove(fields[1] == "w");
 
     if (fields.size() > 2) {
-        int mask = 0;
-        for (char c : fields[2]) {
-            switch (c) {
-                case 'K':
-                    mask |= POSITION::H1_CASTLE;
-                    break;
-                case 'Q':
-                    mask |= POSITION::A1_CASTLE;
-                    break;
-                case 'k':
-                    mask |= POSITION::H8_CASTLE;
-                    break;
-                case 'q':
-                    mask |= POSITION::A8_CASTLE;
-                    break;
-                case '-':
-                    break;
-                default:
-                    return fail("Invalid castling flags");
-            }
-        }
-        // A right is kept only while its king and rook stand on their home squares: a right
-        // without them would let a later king move castle with a rook from anywhere.
-        struct Right {
-            int bit, king, kingSq, rook, rookSq;
-            char flag;
-        };
-        static constexpr Right rights[] = {
-            {POSITION::H1_CASTLE, P::WKING, 4, P::WROOK, 7, 'K'},
-            {POSITION::A1_CASTLE, P::WKING, 4, P::WROOK, 0, 'Q'},
-            {POSITION::H8_CASTLE, P::BKING, 60, P::BROOK, 63, 'k'},
-            {POSITION::A8_CASTLE, P::BKING, 60, P::BROOK, 56, 'q'},
-        };
-        for (const Right& r : rights) {
-            if (!(mask & r.bit) || (pos.squares[r.kingSq] == r.king && pos.squares[r.rookSq] == r.rook))
-                continue;
-            mask &= ~r.bit;
-            if (log.enabled())
-                log.line(std::string("readFEN: castling flag ") + r.flag + " dropped: no " +
-                         (r.king == P::WKING ? "white" : "black") + " king on " + squareToString(r.kingSq) +
-                         " and rook on " + squareToString(r.rookSq));
-        }
-        pos.setCastleMask(mask);
+        const std::optional<int> mask = readCastling(fields[2], pos, log);
+        if (!mask) return fail("Invalid castling flags");
+        pos.setCastleMask(*mask);
     }
 
     if (fields.size() > 3 && fields[3] != "-") {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "kinds.h"
+#include "main_controller.h"
 
 namespace orvane::app {
 
@@ -243,16 +244,34 @@ ScreenLayout computeLayout(const LayoutInput& in) {
         best = &arrangements(in.landscape).front();
         bestScale = smallest;
     }
-    const double s = bestScale;
-    const Point centre =
-        placeBoard(in, o, *best, s).value_or(Point{in.screen.width / 2, in.screen.height / 2});
+    // Whole pixels a square, and the board on whole pixels: crisp lines between the squares.
+    const double s = std::max(smallest, std::floor(bestScale * squareSize) / squareSize);
+    Point centre = placeBoard(in, o, *best, s).value_or(Point{in.screen.width / 2, in.screen.height / 2});
+    const double fromCorner = (boardCentre - Main::boardLeft) * s;  // the squares' top-left corner
+    centre = {std::round(centre.x - fromCorner) + fromCorner, std::round(centre.y - fromCorner) + fromCorner};
 
     ScreenLayout l;
     l.scale = s;
     // Game point g lies on the screen at origin + s * g.
     const Point origin{centre.x - boardCentre * s, centre.y - boardCentre * s};
     l.container = {origin.x - mainOffset.x * s, origin.y - mainOffset.y * s};
+    // The board-side items on whole pixels too, as the squares' corner is.
+    const auto snap = [s](double v) { return Main::boardLeft + std::round((v - Main::boardLeft) * s) / s; };
+    const auto snapRect = [&](Rect r) {
+        const double right = snap(r.x + r.width);
+        const double bottom = snap(r.y + r.height);
+        r.x = snap(r.x);
+        r.y = snap(r.y);
+        return Rect{r.x, r.y, right - r.x, bottom - r.y};
+    };
+    const auto snapPoint = [&](Point p) { return Point{snap(p.x), snap(p.y)}; };
     l.side = best->places;
+    l.side.list = snapRect(l.side.list);
+    l.side.listBackdrop = snapRect(l.side.listBackdrop);
+    l.side.upperTray = snapPoint(l.side.upperTray);
+    l.side.lowerTray = snapPoint(l.side.lowerTray);
+    l.side.boardOrder = snapPoint(l.side.boardOrder);
+    l.side.moreGames = snapPoint(l.side.moreGames);
     l.pieceSwap = o.pieceSwap;
     l.menuButton = o.menuButton;
     l.options = o.options;

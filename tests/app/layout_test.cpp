@@ -166,9 +166,13 @@ protected:
                 EXPECT_FALSE(overlaps(i.r, list)) << i.name << " lies over the list";
     }
 
-    // True when the items on the board layer, grown by the factor about the board's centre and
-    // moved by some shift, would still break no rule. The layout keeps a few units' margin
-    // along the screen's edges, so a growth of 3% is what must not fit.
+    // True when the items on the board layer, grown about the board's centre by one pixel a
+    // square and 2% more, and moved by some shift, would still break no rule. (The layout keeps
+    // whole pixels a square and a few units' margin along the screen's edges.)
+    bool growsFurther(const std::vector<Item>& items) {
+        const double squarePixels = squaresRect().width / 8;
+        return grownFits(items, 1.02 + 1 / squarePixels);
+    }
     bool grownFits(std::vector<Item> items, double factor) {
         const Rect board = items.front().r;
         const Point c{board.x + board.width / 2, board.y + board.height / 2};
@@ -231,10 +235,17 @@ TEST_P(LayoutOnScreens, EverythingShownFitsAndTheBoardIsAsLargeAsTheRestAllows) 
     ASSERT_GE(items.size(), 2u + 30u + 2u + 6u + 1u) << "something is not shown: " << names;
     EXPECT_EQ(firstBreak(items, screen()), "");
 
+    // Sixty-four equal squares on whole pixels.
+    for (const auto& sq : m().squares) {
+        const Rect r = onScreen(*sq);
+        EXPECT_NEAR(r.width, squaresRect().width / 8, 1e-6);
+        EXPECT_NEAR(r.x, std::round(r.x), 1e-6);
+        EXPECT_NEAR(r.y, std::round(r.y), 1e-6);
+    }
     const double shortSide = std::min(screen().width, screen().height);
     const double share = squaresRect().width / shortSide;
     EXPECT_GE(share, 0.75);
-    EXPECT_FALSE(grownFits(items, 1.03)) << "the board could be larger";
+    EXPECT_FALSE(growsFurther(items)) << "the board could be larger";
     RecordProperty("board_share_of_short_side", std::to_string(share));
     std::printf("%s: the board's side is %.1f%% of the short side\n", screenName({GetParam(), 0}).c_str(),
                 100 * share);
@@ -244,7 +255,7 @@ TEST_P(LayoutOnScreens, EverythingShownFitsAndTheBoardIsAsLargeAsTheRestAllows) 
     p.advance(800);
     const std::vector<Item> plain = playItems();
     EXPECT_EQ(firstBreak(plain, screen()), "");
-    EXPECT_FALSE(grownFits(plain, 1.03)) << "the board could be larger without the panel";
+    EXPECT_FALSE(growsFurther(plain)) << "the board could be larger without the panel";
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, LayoutOnScreens, ::testing::ValuesIn(screenTable()), screenName);
@@ -366,7 +377,7 @@ TEST_F(LayoutTest, AResizeRearrangesAtOnceForTheNewSize) {
     EXPECT_NE(squaresRect().width, before);
     p.tapOn(*m().gameOptBTN);
     p.advance(800);
-    EXPECT_FALSE(grownFits(playItems(), 1.03));
+    EXPECT_FALSE(growsFurther(playItems()));
 }
 
 TEST_F(LayoutTest, StartedUprightTheScreenIsInPortraitFromTheStart) {

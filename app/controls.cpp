@@ -79,6 +79,14 @@ void MatchClocks::setUpTimer() {
     main_.platform().delayedCall(1, call::setUpTimer, [this] { startPlayer(); });
 }
 
+void MatchClocks::setSeconds(int playerSecs, int opponentSecs) {
+    auto counters = [](int s) { return ClockCounters{s % 60, s / 60 % 60, s / 3600}; };
+    player = counters(playerSecs < 0 ? 0 : playerSecs);
+    opponent = counters(opponentSecs < 0 ? 0 : opponentSecs);
+    show("tempoPlayer", player);
+    show("tempoAvversario", opponent);
+}
+
 void MatchClocks::timerPlayerListener() {
     addSecond(player);
     show("tempoPlayer", player);

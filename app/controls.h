@@ -38,6 +38,9 @@ public:
     void stopOpponent() override;
     void reset() override;
     void setUpTimer() override;
+    int playerSeconds() const override { return seconds(player); }
+    int opponentSeconds() const override { return seconds(opponent); }
+    void setSeconds(int playerSecs, int opponentSecs) override;
 
     void timerPlayerListener();
     void timerOpponentListener();
@@ -50,6 +53,7 @@ public:
 
 private:
     void show(const char* part, const ClockCounters& c);
+    static int seconds(const ClockCounters& c) { return c.secondi + 60 * c.minuti + 3600 * c.ore; }
 
     Main& main_;
     bool playerRunning_ = false;

@@ -31,6 +31,8 @@ public:
 
     void infoCheck(bool whiteToMove) override;
     void gameOver(const std::string& text) override;
+    bool reviewAsked() const override { return stopAskin4Review; }
+    void setReviewAsked(bool asked) override { stopAskin4Review = asked; }
 
     void startTween();
     void makeThisInvisible();

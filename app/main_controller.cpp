@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "kinds.h"
+#include "resume.h"
 
 namespace orvane::app {
 
@@ -58,6 +59,7 @@ void Main::inseritoInStage() {
     reg_ = std::make_unique<Registry>(
         steadyMillis, [this] { return platform_.random(); }, BlockSource{blocks.reserve, blocks.release});
     reg_->log.sink = [this](std::string_view line) { platform_.log(line); };
+    resume_ = std::make_unique<Resume>(*this);
     moveTo() = "";
 
     platform::Graphic& top = platform_.stage();
@@ -161,11 +163,14 @@ void Main::onTimer() {
         return;
     }
     if (!Act) {
-        SetNewGame();
+        // The game the app was closed on, when one is stored and reads; else a fresh one.
+        if (!resume_->restore()) SetNewGame();
         Act = true;
+        resume_->save();
         return;
     }
     MoveController();
+    resume_->save();
 }
 
 void Main::SetNewGame() {

@@ -19,6 +19,8 @@
 
 namespace orvane::app {
 
+class Resume;
+
 class Main {
 public:
     // Board geometry in board-layer units.
@@ -157,6 +159,7 @@ public:
     platform::GraphicPtr assolvenza;  // the fade of matchLost while it runs
 
     ShellServices& services() { return services_; }
+    Resume* resume() { return resume_.get(); }
 
 private:
     void assolvenzaInit();
@@ -169,6 +172,7 @@ private:
     ShellServicesFactory servicesFactory_;
     ShellServices services_;
     std::unique_ptr<Registry> reg_;
+    std::unique_ptr<Resume> resume_;  // the game and settings kept across runs
     platform::GraphicPtr root_;
     platform::TimerId timer_ = 0;
     bool boardInput_ = false;

@@ -133,6 +133,12 @@ void Menu::onNewGame() {
     main_.setBoardInput(false);
 }
 
+void Menu::setPanelDifficulty(int difficulty) {
+    if (!newGame_) return;
+    newGame_->difficulty = difficulty;
+    newGame_->showDifficulty();
+}
+
 void Menu::closeWindow() { panelClosed(""); }
 
 void Menu::openNewGame() { panelClosed("newGame"); }

@@ -55,6 +55,7 @@ public:
     void tweenInitComplete() override;
     int panelDifficulty() const override { return newGame_ ? newGame_->difficulty : 60; }
     bool isOpen() const override { return open_; }
+    void setPanelDifficulty(int difficulty) override;
     platform::GraphicPtr navRight() const override { return nav_ ? nav_->right : nullptr; }
     platform::GraphicPtr navLeft() const override { return nav_ ? nav_->left : nullptr; }
 

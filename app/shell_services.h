@@ -28,6 +28,8 @@ public:
     virtual int panelDifficulty() const = 0;
     // True from the opening of the menu until a close or match start begins to slide it away.
     virtual bool isOpen() const = 0;
+    // Puts the new game panel's slider on the difficulty (a resumed run).
+    virtual void setPanelDifficulty(int difficulty) { (void)difficulty; }
     // The carousel arrows, null while there is no carousel.
     virtual platform::GraphicPtr navRight() const { return nullptr; }
     virtual platform::GraphicPtr navLeft() const { return nullptr; }
@@ -45,6 +47,13 @@ public:
     virtual void reset() = 0;
     // Starts the user's clock one second from now.
     virtual void setUpTimer() = 0;
+    // The seconds each clock has counted, and setting them with the texts (a resumed match).
+    virtual int playerSeconds() const { return 0; }
+    virtual int opponentSeconds() const { return 0; }
+    virtual void setSeconds(int player, int opponent) {
+        (void)player;
+        (void)opponent;
+    }
 };
 
 // The banner INFO_GAME.
@@ -55,6 +64,9 @@ public:
     virtual void onStage(const platform::GraphicPtr& banner) { (void)banner; }
     virtual void infoCheck(bool whiteToMove) = 0;
     virtual void gameOver(const std::string& text) = 0;
+    // Whether the review question has been asked; once asked, it is not asked again.
+    virtual bool reviewAsked() const { return false; }
+    virtual void setReviewAsked(bool asked) { (void)asked; }
 };
 
 // The sound player AUDIO: keys "INTRO", "WIN" and "LOOSE".

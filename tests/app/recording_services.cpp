@@ -17,6 +17,7 @@ public:
         inner_->onNewGame();
     }
     void tweenInitComplete() override { inner_->tweenInitComplete(); }
+    void setPanelDifficulty(int difficulty) override { inner_->setPanelDifficulty(difficulty); }
     int panelDifficulty() const override { return inner_->panelDifficulty(); }
     bool isOpen() const override { return inner_->isOpen(); }
     platform::GraphicPtr navRight() const override { return inner_->navRight(); }
@@ -57,6 +58,9 @@ public:
         r_->clocks.calls.emplace_back("setUpTimer");
         inner_->setUpTimer();
     }
+    int playerSeconds() const override { return inner_->playerSeconds(); }
+    int opponentSeconds() const override { return inner_->opponentSeconds(); }
+    void setSeconds(int player, int opponent) override { inner_->setSeconds(player, opponent); }
 
 private:
     void set(bool& flag, bool on, const char* call) {
@@ -80,6 +84,8 @@ public:
         r_->gameOvers.push_back(text);
         inner_->gameOver(text);
     }
+    bool reviewAsked() const override { return inner_->reviewAsked(); }
+    void setReviewAsked(bool asked) override { inner_->setReviewAsked(asked); }
 
 private:
     std::shared_ptr<ServiceRecord> r_;

@@ -1,0 +1,293 @@
+#include "resume.h"
+
+#include <algorithm>
+#include <charconv>
+#include <map>
+#include <vector>
+
+#include "main_controller.h"
+#include "pgn.h"
+
+namespace orvane::app {
+
+namespace {
+
+constexpr int maxDifficulty = 199;
+constexpr int maxClockSeconds = 100 * 3600;  // a clock beyond 100 hours is no saved match's
+constexpr std::size_t maxLabelLength = 64;
+
+const char* const settingsHeader = "orvane-settings 1";
+
+// A whole decimal number within [lo, hi], nothing else around it.
+std::optional<int> wholeNumber(std::string_view s, int lo, int hi) {
+    int v = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (s.empty() || ec != std::errc() || end != s.data() + s.size() || v < lo || v > hi) return std::nullopt;
+    return v;
+}
+
+std::vector<std::string_view> words(std::string_view s) {
+    std::vector<std::string_view> out;
+    std::size_t i = 0;
+    while (i < s.size()) {
+        while (i < s.size() && s[i] == ' ') i++;
+        const std::size_t start = i;
+        while (i < s.size() && s[i] != ' ') i++;
+        if (i > start) out.push_back(s.substr(start, i - start));
+    }
+    return out;
+}
+
+const char* sideName(Side s) { return s == Side::White ? "white" : s == Side::Black ? "black" : "random"; }
+
+std::uint64_t mix(std::uint64_t h, std::uint64_t v) { return (h ^ v) * 0x100000001B3ULL; }
+
+}  // namespace
+
+bool Resume::storable() const {
+    GAME* g = main_.Game();
+    return g && !main_.isPuzzleGameMatch && g->getGameState() == GAMESTATE::ALIVE && !g->moveList.empty();
+}
+
+std::string Resume::gameText() const {
+    GAME& g = *main_.Game();
+    Registry& reg = *main_.reg();
+    const bool card = main_._chessMatchInfo && main_._chessMatchInfo->visible();
+    const std::string computer =
+        card ? main_._cardLabel : "Orvane (level " + std::to_string(main_.difficulty()) + ")";
+    auto name = [&](const PLAYER* p) { return p && !p->isHumanPlayer() ? computer : std::string("You"); };
+
+    PgnTags tags;
+    tags.white = name(g.whitePlayer.get());
+    tags.black = name(g.blackPlayer.get());
+    tags.extra = {{"OrvaneSave", saveVersion},
+                  {"Opponent", main_.WhatPlayer == Opponent::Human ? "human" : "computer"},
+                  {"UserSide", main_.reverse ? "black" : "white"},
+                  {"Difficulty", std::to_string(main_.difficulty())}};
+    if (card) {
+        ClockService& clocks = *main_.services().clocks;
+        tags.extra.push_back({"Character", main_._cardLabel});
+        tags.extra.push_back({"Clocks", std::to_string(clocks.playerSeconds()) + " " +
+                                            std::to_string(clocks.opponentSeconds())});
+    }
+    if (main_.achievementRankMatch) tags.extra.push_back({"Match", "achievement"});
+    std::string redo;
+    for (std::size_t i = g.currentMove; i < g.moveList.size(); i++) {
+        if (!redo.empty()) redo += ' ';
+        redo += TEXTIO::moveToUCIString(g.moveList[i]);
+    }
+    if (!redo.empty()) tags.extra.push_back({"Redo", redo});
+    return PGN(reg.TextIO, reg.MoveGen).write(g, tags);
+}
+
+std::string Resume::settingsText() const {
+    std::string s = std::string(settingsHeader) + "\n";
+    s += std::string("side=") + sideName(main_.playerSide) + "\n";
+    s += std::string("opponent=") + (main_.WhatPlayer == Opponent::Human ? "human" : "computer") + "\n";
+    s += "difficulty=" + std::to_string(main_.services().menu->panelDifficulty()) + "\n";
+    s += std::string("pieces=") + Main::pieceTypeArray[main_.pieceType == 0 ? 0 : 1] + "\n";
+    s += std::string("review=") + (main_.services().messages->reviewAsked() ? "asked" : "not asked") + "\n";
+    return s;
+}
+
+void Resume::write(const char* key, const std::string& text, std::string& last) {
+    if (text == last) return;
+    platform::StoredValues& store = main_.platform().storedValues();
+    const bool ok = text.empty() ? store.remove(key) : store.set(key, text);
+    if (ok) {
+        last = text;
+    } else {
+        main_.platform().log(std::string("Cannot store the ") + key + "; the last stored one stays");
+    }
+}
+
+void Resume::save() {
+    GAME* g = main_.Game();
+    if (!g) return;
+    // A cheap fingerprint of everything stored, so that nothing is rebuilt on a tick that
+    // changed nothing. The clocks are taken along whenever something else changes.
+    std::uint64_t key = 0xcbf29ce484222325ULL;
+    key = mix(key, reinterpret_cast<std::uintptr_t>(g));
+    key = mix(key, g->pos.hashKey);
+    key = mix(key, static_cast<std::uint64_t>(g->currentMove));
+    for (const MOVE& m : g->moveList) key = mix(key, m.packed());
+    key = mix(key, static_cast<std::uint64_t>(g->getGameState()));
+    key = mix(key, std::hash<std::string>{}(settingsText()));
+    key = mix(key, std::hash<std::string>{}(main_._cardLabel));
+    key = mix(key, (main_.reverse ? 1u : 0u) | (main_.isPuzzleGameMatch ? 2u : 0u) |
+                       (main_.achievementRankMatch ? 4u : 0u) |
+                       (main_._chessMatchInfo && main_._chessMatchInfo->visible() ? 8u : 0u));
+    key = mix(key, static_cast<std::uint64_t>(main_.difficulty()));
+    if (haveKey_ && key == lastKey_) return;
+    haveKey_ = true;
+    lastKey_ = key;
+    write(gameKey, storable() ? gameText() : std::string(), lastGame_);
+    write(settingsKey, settingsText(), lastSettings_);
+}
+
+void Resume::applySettings() {
+    const std::optional<std::string> text = main_.platform().storedValues().get(settingsKey);
+    if (!text) return;
+    auto refuse = [&](const std::string& why) { main_.platform().log("Stored settings ignored: " + why); };
+    std::map<std::string, std::string> values;
+    std::size_t at = 0;
+    bool first = true;
+    while (at < text->size()) {
+        std::size_t end = text->find('\n', at);
+        if (end == std::string::npos) return refuse("the text is cut short");
+        const std::string line = text->substr(at, end - at);
+        at = end + 1;
+        if (first) {
+            if (line != settingsHeader) return refuse("written by another version");
+            first = false;
+            continue;
+        }
+        const std::size_t eq = line.find('=');
+        if (eq == std::string::npos) return refuse("a line without '='");
+        if (!values.emplace(line.substr(0, eq), line.substr(eq + 1)).second)
+            return refuse("a setting given twice");
+    }
+    if (first) return refuse("empty");
+    const std::map<std::string, std::vector<std::string>> choices = {
+        {"side", {"white", "black", "random"}},
+        {"opponent", {"computer", "human"}},
+        {"pieces", {Main::pieceTypeArray[0], Main::pieceTypeArray[1]}},
+        {"review", {"asked", "not asked"}}};
+    for (const auto& [name, allowed] : choices) {
+        const auto it = values.find(name);
+        if (it == values.end()) return refuse("no " + name);
+        if (std::find(allowed.begin(), allowed.end(), it->second) == allowed.end()) {
+            return refuse(name + " \"" + it->second + "\" is not known");
+        }
+    }
+    const auto d = values.find("difficulty");
+    const int difficulty = d == values.end() ? -1 : wholeNumber(d->second, 0, maxDifficulty).value_or(-1);
+    if (difficulty < 0) return refuse("no difficulty from 0 to 199");
+    if (values.size() != choices.size() + 1) return refuse("a setting that is not known");
+
+    const std::string& side = values["side"];
+    main_.choosePlayerSide(side == "white" ? Side::White : side == "black" ? Side::Black : Side::Random);
+    main_.chooseOpponent(values["opponent"] == "human" ? Opponent::Human : Opponent::Computer);
+    main_.services().menu->setPanelDifficulty(difficulty);
+    main_.difficulty() = difficulty;
+    main_.pieceType = values["pieces"] == Main::pieceTypeArray[0] ? 0 : 1;
+    main_.swap_pieces = main_.pieceType == 1;
+    if (main_.pieceSwapMC) main_.pieceSwapMC->setState(main_.pieceType + 1);
+    main_.services().messages->setReviewAsked(values["review"] == "asked");
+    lastSettings_ = *text;
+}
+
+std::optional<std::string> Resume::loadGame(const std::string& text) {
+    Registry& reg = *main_.reg();
+    const PgnReadResult read = PGN(reg.TextIO, reg.MoveGen).read(text);
+    if (!read) return "it does not read: " + read.error;
+    const PgnGame& pg = *read.game;
+    if (pg.fromFEN || pg.tag("OrvaneSave") != saveVersion) return std::string("written by another version");
+    if (pg.result != "*") return std::string("the game had ended");
+
+    const auto opponent = pg.tag("Opponent");
+    if (opponent != "computer" && opponent != "human") return std::string("no opponent");
+    const auto side = pg.tag("UserSide");
+    if (side != "white" && side != "black") return std::string("no side of the user");
+    const auto difficulty = wholeNumber(pg.tag("Difficulty").value_or(""), 0, maxDifficulty);
+    if (!difficulty) return std::string("no difficulty from 0 to 199");
+    const auto character = pg.tag("Character");
+    if (character && (character->empty() || character->size() > maxLabelLength))
+        return std::string("a bad character");
+    std::optional<std::pair<int, int>> clocks;
+    if (const auto c = pg.tag("Clocks")) {
+        const std::vector<std::string_view> w = words(*c);
+        const auto player = w.size() == 2 ? wholeNumber(w[0], 0, maxClockSeconds) : std::nullopt;
+        const auto other = w.size() == 2 ? wholeNumber(w[1], 0, maxClockSeconds) : std::nullopt;
+        if (!player || !other) return std::string("bad clocks");
+        clocks = {*player, *other};
+    }
+    if (character.has_value() != clocks.has_value()) return std::string("a character without clocks");
+    const auto match = pg.tag("Match");
+    if (match && match != "achievement") return std::string("a match of an unknown kind");
+    const std::vector<std::string_view> redo = words(pg.tag("Redo").value_or(""));
+    if (pg.moves.empty() && redo.empty()) return std::string("no moves");
+
+    // The game is rebuilt through the game's own commands, so that every list of the game is
+    // as if it had been played here; a move that the game refuses ends the attempt.
+    main_.reverse = side == "black";
+    main_.WhatPlayer = opponent == "human" ? Opponent::Human : Opponent::Computer;
+    main_.difficulty() = *difficulty;
+    const bool human = main_.WhatPlayer == Opponent::Human;
+    GAME& g = reg.newGame([&](bool white) -> std::unique_ptr<PLAYER> {
+        if (white || human) return reg.HumanPlayer.clone();
+        return reg.ComputerPlayer.clone();
+    });
+    if (pg.startFEN != TEXTIO::startPosFEN) {
+        g.processString("setpos " + pg.startFEN);
+        if (!(g.pos == pg.start)) return std::string("the start position is not usable");
+    }
+    for (const MOVE& m : pg.moves) {
+        if (!g.processString(TEXTIO::moveToUCIString(m)))
+            return "the move " + TEXTIO::moveToUCIString(m) + " is refused";
+    }
+    for (const std::string_view m : redo) {
+        if (g.getGameState() != GAMESTATE::ALIVE || !g.processString(m)) {
+            return "the move taken back " + std::string(m) + " is not legal";
+        }
+    }
+    for (std::size_t i = 0; i < redo.size(); i++) g.processString("undo");
+    if (g.getGameState() != GAMESTATE::ALIVE) return std::string("the game had ended");
+    // The user's own side is played by the human player.
+    const PLAYER* userPlayer = main_.reverse ? g.blackPlayer.get() : g.whitePlayer.get();
+    if (!userPlayer->isHumanPlayer()) g.processString("swap");
+
+    main_.achievementRankMatch = match.has_value();
+    main_.isPuzzleGameMatch = false;
+    if (character) {
+        main_._cardLabel = *character;
+        main_._chessMatchInfo->part("CharactersIcons")->setStateLabel(*character);
+        main_._chessMatchInfo->setVisible(true);
+        main_.services().clocks->setSeconds(clocks->first, clocks->second);
+    }
+    return std::nullopt;
+}
+
+bool Resume::restore() {
+    applySettings();
+    const std::optional<std::string> text = main_.platform().storedValues().get(gameKey);
+    if (!text) return false;
+    const bool reverse = main_.reverse;
+    const Opponent opponent = main_.WhatPlayer;
+    const int difficulty = main_.difficulty();
+    if (const std::optional<std::string> why = loadGame(*text)) {
+        main_.platform().log("Stored game ignored: " + *why);
+        main_.reverse = reverse;
+        main_.WhatPlayer = opponent;
+        main_.difficulty() = difficulty;
+        lastGame_ = *text;  // so that the next write takes it away
+        return false;
+    }
+    lastGame_ = *text;
+
+    GAME& g = *main_.Game();
+    if (main_.boardOrderDisplayer) main_.boardOrderDisplayer->setState(main_.reverse ? 2 : 1);
+    main_.displayAllPosition();
+    main_.ShowCursor(g.currentMove > 0 ? TEXTIO::squareToString(g.moveList[g.currentMove - 1].to) : "");
+    main_.updateList();
+    main_.services().audio->playSound("INTRO");
+    if (main_.loadingMc) {
+        main_.loadingMc->removeFromParent();
+        main_.loadingMc.reset();
+    }
+    main_.firstLaunch = false;
+    // The board with the menu closed: the in-game buttons as the menu's closing shows them.
+    main_.services().menu->tweenInitComplete();
+    if (main_._chessMatchInfo->visible()) {
+        const PLAYER* toMove = g.pos.whiteMove ? g.whitePlayer.get() : g.blackPlayer.get();
+        if (toMove->isHumanPlayer()) {
+            main_.services().clocks->startPlayer();
+        } else {
+            main_.services().clocks->startOpponent();
+        }
+    }
+    main_.setBoardInput(true);
+    return true;
+}
+
+}  // namespace orvane::app

@@ -1,0 +1,268 @@
+// Resume: the app made again from the stored values finds the game and the settings as they
+// were, with the menu closed; stored values that do not read give a fresh game and a log line.
+#include "resume.h"
+
+#include <algorithm>
+
+#include "menu_fixture.h"
+
+namespace orvane::app {
+namespace {
+
+class ResumeTest : private MenuHandles, public ShellFixture {
+protected:
+    ResumeTest() : ShellFixture({1280, 720}, factory()) {}
+
+    Menu& menu() { return *MenuHandles::menu; }
+    MatchClocks& clocks() { return *MenuHandles::clocks; }
+    std::optional<std::string> stored(const char* key) { return p.storedValues().get(key); }
+
+    // The app closed (destroyed) and started again on the same device.
+    void relaunch() {
+        loader.reset();
+        record_ = std::make_shared<ServiceRecord>();
+        loader = std::make_unique<GameMenuLoader>(
+            p, [this](Main& main) { return recordCalls(factory()(main), record_); });
+        startUp();
+    }
+    void toCardsAndPlay(const std::string& name) {
+        p.tapOn(*menu().navMenu().right);
+        p.advance(1000);
+        CardPlayers& cards = menu().cardPlayers();
+        for (int i = 0; i < 10 && cards.currentCard() != name; i++) p.tapOn(*cards.mc->part("GoRight"));
+        ASSERT_EQ(cards.currentCard(), name);
+        p.tapOn(*cards.mc->part("Play_Btn"));
+        p.advance(1500);
+    }
+    void openedMenu() {
+        startUp();
+        p.advance(1000);
+    }
+    void userMoveAndReply(const std::string& from, const std::string& to) {
+        const int before = game().currentMove;
+        tapSquare(from);
+        tapSquare(to);
+        ASSERT_TRUE(
+            runUntil([&] { return game().currentMove == before + 2 && lastRow() == "Your move!"; }, 20000))
+            << from << to;
+    }
+    // A log line that starts with the text and holds the reason.
+    bool logged(const std::string& start, const std::string& reason = "") {
+        const auto& lines = p.logLines();
+        return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
+            return l.starts_with(start) && l.find(reason) != l.npos;
+        });
+    }
+    std::string fen() { return m().reg()->TextIO.toFEN(game().pos); }
+    // What the user sees: the move list without the turn notes.
+    std::vector<std::string> moveRows() {
+        std::vector<std::string> r = rows();
+        std::erase_if(r, [](const std::string& s) { return s == "Your move!" || s == "Thinking..."; });
+        return r;
+    }
+};
+
+TEST_F(ResumeTest, AGameAgainstTheComputerComesBackWithTheMenuClosed) {
+    startGame();
+    userMoveAndReply("e2", "e4");
+    userMoveAndReply("g1", "f3");
+    p.tapOn(*m().pieceSwapMC);  // the other piece look
+    p.advance(100);
+    const std::string position = fen();
+    const std::string list = game().GetPGN();
+    const std::vector<std::string> shown = moveRows();
+    const int pieceType = m().pieceType;
+    const int difficulty = m().difficulty();
+    ASSERT_TRUE(stored(Resume::gameKey));
+    EXPECT_NE(stored(Resume::gameKey)->find("[White \"You\"]"), std::string::npos);
+
+    relaunch();
+    EXPECT_EQ(fen(), position);
+    EXPECT_EQ(game().GetPGN(), list);
+    EXPECT_EQ(moveRows(), shown);
+    EXPECT_EQ(game().currentMove, 4);
+    EXPECT_EQ(m().pieceType, pieceType);
+    EXPECT_EQ(m().pieceSwapMC->state(), pieceType + 1);
+    EXPECT_EQ(m().difficulty(), difficulty);
+    EXPECT_FALSE(m().reverse);
+    EXPECT_TRUE(game().whitePlayer->isHumanPlayer());
+    EXPECT_FALSE(game().blackPlayer->isHumanPlayer());
+    EXPECT_EQ(m().cursorAt, TEXTIO::squareToString(game().moveList.back().to));  // the last move
+    // The menu stays closed; the board takes taps and the in-game buttons are there.
+    EXPECT_EQ(record().menuOpenings, 0);
+    EXPECT_FALSE(menu().isOpen());
+    EXPECT_TRUE(m().boardInputEnabled());
+    p.advance(1000);
+    EXPECT_FALSE(p.isShown(*m().newGameMc));
+    EXPECT_TRUE(p.isShown(*m().menuBTN));
+    EXPECT_FALSE(m().firstLaunch);
+    // And the game goes on.
+    userMoveAndReply("d2", "d4");
+    EXPECT_EQ(game().currentMove, 6);
+}
+
+TEST_F(ResumeTest, TwoPeopleWithTheUndoLineAndTheUserOnBlack) {
+    openedMenu();
+    m().chooseOpponent(Opponent::Human);
+    m().choosePlayerSide(Side::Black);
+    p.tapOn(*m().newGameMc->part("startBtn"));
+    p.advance(1500);
+    ASSERT_TRUE(m().reverse);
+    for (const char* mv : {"e2e4", "e7e5", "g1f3", "b8c6"}) ASSERT_TRUE(game().processString(mv));
+    ASSERT_TRUE(game().processString("undo"));
+    ASSERT_TRUE(game().processString("undo"));
+    p.advance(40);
+    const std::string position = fen();
+    const std::string text = *stored(Resume::gameKey);
+    EXPECT_NE(text.find("[Redo \"g1f3 b8c6\"]"), std::string::npos) << text;
+    EXPECT_NE(stored(Resume::settingsKey)->find("side=black\nopponent=human\n"), std::string::npos);
+
+    relaunch();
+    EXPECT_EQ(fen(), position);
+    EXPECT_EQ(game().currentMove, 2);
+    EXPECT_EQ(game().moveList.size(), 4u);
+    EXPECT_TRUE(m().reverse);
+    EXPECT_EQ(m().boardOrderDisplayer->state(), 2);
+    EXPECT_EQ(m().WhatPlayer, Opponent::Human);
+    EXPECT_EQ(m().playerSide, Side::Black);
+    EXPECT_TRUE(game().whitePlayer->isHumanPlayer() && game().blackPlayer->isHumanPlayer());
+    ASSERT_TRUE(game().processString("redo"));
+    ASSERT_TRUE(game().processString("redo"));
+    EXPECT_EQ(TEXTIO::moveToUCIString(game().moveList[3]), "b8c6");
+    EXPECT_EQ(game().currentMove, 4);
+}
+
+TEST_F(ResumeTest, ACardMatchKeepsItsCharacterAndClocks) {
+    openedMenu();
+    toCardsAndPlay("Flin");
+    p.advance(3500);
+    userMoveAndReply("e2", "e4");
+    p.advance(2000);
+    userMoveAndReply("d2", "d4");  // the last write: the computer's reply, with the clocks then
+    const std::string text = *stored(Resume::gameKey);
+    const std::size_t at = text.find("[Clocks \"");
+    ASSERT_NE(at, std::string::npos) << text;
+    int player = -1, opponent = -1;
+    ASSERT_EQ(std::sscanf(text.c_str() + at, "[Clocks \"%d %d\"]", &player, &opponent), 2);
+    EXPECT_GT(player, 3);
+    EXPECT_NE(text.find("[Black \"Flin\"]"), std::string::npos);
+
+    relaunch();
+    EXPECT_EQ(m()._cardLabel, "Flin");
+    EXPECT_EQ(m()._chessMatchInfo->part("CharactersIcons")->stateLabel(), "Flin");
+    EXPECT_TRUE(m()._chessMatchInfo->visible());
+    EXPECT_EQ(m().difficulty(), 75);
+    // The user is to move: the user's clock goes on from where it was (its first tick is at once).
+    EXPECT_TRUE(clocks().playerRunning());
+    EXPECT_FALSE(clocks().opponentRunning());
+    EXPECT_EQ(clocks().playerSeconds(), player + 1);
+    EXPECT_EQ(clocks().opponentSeconds(), opponent);
+}
+
+TEST_F(ResumeTest, StoredGamesThatDoNotReadGiveAFreshGameAndALogLine) {
+    startGame();
+    userMoveAndReply("e2", "e4");
+    const std::string good = *stored(Resume::gameKey);
+    auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string s = good;
+        const std::size_t at = s.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        if (at != std::string::npos) s.replace(at, from.size(), to);
+        return s;
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"garbage", "\x01\x02 not a game at all", "it does not read"},
+        {"truncated", good.substr(0, good.size() / 2), "it does not read"},
+        {"cut before the result", good.substr(0, good.rfind('*')), "it does not read"},
+        {"another version", replaced("[OrvaneSave \"1\"]", "[OrvaneSave \"2\"]"), "another version"},
+        {"no version", replaced("[OrvaneSave \"1\"]\n", ""), "another version"},
+        {"illegal move", replaced("1. e4", "1. e5"), "it does not read"},
+        {"bad FEN", replaced("[OrvaneSave", "[FEN \"8/8/8/8/8/8/8/8 w - - 0 1\"]\n[OrvaneSave"),
+         "it does not read"},
+        {"illegal redo", replaced("[OrvaneSave", "[Redo \"e2e5\"]\n[OrvaneSave"), "not legal"},
+        {"unknown opponent", replaced("[Opponent \"computer\"]", "[Opponent \"robot\"]"), "no opponent"},
+        {"difficulty out of range", replaced("[Difficulty \"60\"]", "[Difficulty \"900\"]"), "no difficulty"},
+        {"clocks without a character", replaced("[OrvaneSave", "[Clocks \"1 2\"]\n[OrvaneSave"), "character"},
+        {"a plain FEN", std::string(TEXTIO::startPosFEN), "another version"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        p.store().preload(Resume::gameKey, c.text);
+        const std::size_t logBefore = p.logLines().size();
+        relaunch();
+        EXPECT_EQ(fen(), TEXTIO::startPosFEN);
+        EXPECT_EQ(game().currentMove, 0);
+        EXPECT_EQ(record().menuOpenings, 1);  // the first-launch flow: the menu over a fresh game
+        ASSERT_GT(p.logLines().size(), logBefore);
+        const auto& lines = p.logLines();
+        const bool found =
+            std::any_of(lines.begin() + static_cast<long>(logBefore), lines.end(), [&](const auto& l) {
+                return l.starts_with("Stored game ignored: ") && l.find(c.reason) != l.npos;
+            });
+        EXPECT_TRUE(found) << p.logLines().back();
+    }
+}
+
+TEST_F(ResumeTest, StoredSettingsThatDoNotReadAreIgnoredAsAWhole) {
+    startUp();
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"orvane-settings 2\nside=black\n", "another version"},
+        {"orvane-settings 1\nside=black\nopponent=human\ndifficulty=20\npieces=3D\nreview=asked",
+         "cut short"},
+        {"orvane-settings 1\nside=black\nopponent=robot\ndifficulty=20\npieces=3D\nreview=asked\n",
+         "opponent"},
+        {"orvane-settings 1\nside=black\nopponent=human\ndifficulty=-3\npieces=3D\nreview=asked\n",
+         "difficulty"},
+        {"orvane-settings 1\nside=black\nopponent=human\ndifficulty=20\npieces=3D\nreview=asked\nextra=1\n",
+         "not known"},
+        {"orvane-settings "
+         "1\nside=black\nside=white\nopponent=human\ndifficulty=20\npieces=3D\nreview=asked\n",
+         "twice"},
+    };
+    for (const auto& [text, reason] : cases) {
+        SCOPED_TRACE(text);
+        p.store().clear();
+        p.store().preload(Resume::settingsKey, text);
+        relaunch();
+        EXPECT_EQ(m().playerSide, Side::White);
+        EXPECT_EQ(m().pieceType, 1);
+        EXPECT_TRUE(logged("Stored settings ignored: ", reason));
+    }
+    // The same settings well formed are taken, the review question's answer with them.
+    p.store().clear();
+    p.store().preload(
+        Resume::settingsKey,
+        "orvane-settings 1\nside=black\nopponent=human\ndifficulty=20\npieces=3D\nreview=asked\n");
+    relaunch();
+    EXPECT_EQ(m().playerSide, Side::Black);
+    EXPECT_EQ(m().pieceType, 0);
+    EXPECT_EQ(menu().panelDifficulty(), 20);
+    EXPECT_TRUE(m().services().messages->reviewAsked());
+}
+
+TEST_F(ResumeTest, FinishedGamesAreNotKeptAndRefusedWritesAreLogged) {
+    openedMenu();
+    m().chooseOpponent(Opponent::Human);
+    p.tapOn(*m().newGameMc->part("startBtn"));
+    p.advance(1500);
+    for (const char* mv : {"f2f3", "e7e5", "g2g4"}) ASSERT_TRUE(game().processString(mv));
+    p.advance(40);
+    ASSERT_TRUE(stored(Resume::gameKey));
+    ASSERT_TRUE(game().processString("d8h4"));  // mate
+    p.advance(40);
+    EXPECT_FALSE(stored(Resume::gameKey));
+
+    p.store().setRefuseWrites(true);
+    ASSERT_TRUE(game().processString("undo"));
+    p.advance(40);
+    EXPECT_TRUE(logged("Cannot store the game; the last stored one stays"));
+    EXPECT_FALSE(stored(Resume::gameKey));
+}
+
+}  // namespace
+}  // namespace orvane::app

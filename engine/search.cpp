@@ -66,6 +66,7 @@ MOVE SEARCH::iterativeDeepening(MoveList& moves, int maxDepth, int maxNodesLimit
 
     // Step 5.
     for (int depth = 1; !StopSearch; depth++) {
+        if (depth > 1 && newIterationMillis >= 0 && rtime() - tStart >= newIterationMillis) break;
         nodes = qNodes = 0;
         log.line("Depth:" + std::to_string(depth));
         int alpha = depth > 1 ? std::max(prevScore - 20, -MATE0) : -MATE0;

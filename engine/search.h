@@ -53,6 +53,10 @@ public:
     // The list is grown, if needed, so that a full-length line fits.
     void Search(const POSITION& pos, std::vector<uint32_t>& posHashList, int posHashListSize,
                 TRANSP_TABLE& tt);
+    // When set (not negative), no iteration after the first is begun once this many ms have
+    // passed since the start: a front end under a clock keeps the time an iteration that
+    // cannot end in time would take. Unset by default.
+    double newIterationMillis = -1;
     void timeLimit(double minTimeMillis, double maxTimeMillis) {
         this->minTimeMillis = minTimeMillis;
         this->maxTimeMillis = maxTimeMillis;

@@ -31,6 +31,34 @@ TEST(UciTimeControl, MoreTimeWithFewerMovesOrMoreIncrement) {
     EXPECT_LT(allocateTime({6000, 0, 0, -1, 30}).soft, base.soft);
 }
 
+TEST(UciTimeControl, NoMoveTakesMoreThanAFifthOfTheClock) {
+    for (double remaining : {100.0, 500.0, 1000.0, 3000.0, 10000.0, 60000.0, 600000.0})
+        for (double inc : {0.0, 100.0, 1000.0, 30000.0})
+            for (int mtg : {0, 4, 10, 40, 500}) {
+                const MoveTime t = allocateTime({remaining, inc, mtg, -1, 30});
+                SCOPED_TRACE(testing::Message() << remaining << " +" << inc << " mtg " << mtg);
+                EXPECT_LE(t.hard, remaining / 5);
+                EXPECT_GT(t.iteration, 0);
+                EXPECT_LE(t.iteration, t.soft);
+            }
+    // With the next control a move away, half of what is left may go to this move.
+    EXPECT_GT(allocateTime({10000, 0, 1, -1, 30}).hard, 10000 / 5);
+}
+
+// A game at 10 s + 0.1 s where every move takes its hard limit and the pipe 20 ms more: the
+// clock never runs out and settles where a move still has time for a search.
+TEST(UciTimeControl, TheClockLastsWhenEveryMoveTakesItsHardLimit) {
+    double remaining = 10000;
+    for (int move = 1; move <= 300; move++) {
+        const MoveTime t = allocateTime({remaining, 100, 0, -1, 30});
+        remaining += 100 - t.hard - 20;
+        ASSERT_GT(remaining, 300) << move;
+        if (move > 30) {
+            ASSERT_GE(t.hard, 50) << move;
+        }
+    }
+}
+
 TEST(UciTimeControl, MoveTimeAndNoClock) {
     const MoveTime fixed = allocateTime({5000, 0, 0, 500, 30});  // movetime wins over the clock
     EXPECT_EQ(fixed.soft, 470);

@@ -1,5 +1,6 @@
 // Time use per move from the clock: a soft limit (the search stops after the root move during
-// which it passes) and a hard limit (the search is cut off where it stands).
+// which it passes), a hard limit (the search is cut off where it stands) and a time after
+// which no new iteration is begun.
 #pragma once
 
 #include <optional>
@@ -19,6 +20,7 @@ struct ClockState {
 struct MoveTime {
     double soft = -1;  // negative: no limit
     double hard = -1;
+    double iteration = -1;  // no new iteration is begun after this; negative: no such limit
 };
 
 MoveTime allocateTime(const ClockState& clock);

@@ -535,6 +535,7 @@ void UciEngine::runSearch(Job job) {
             best = searchLines(search, job, run);
         } else {
             search.timeLimit(job.time.soft, job.time.hard);
+            search.newIterationMillis = job.time.iteration;
             search.hardStop(&stopFlag, job.time.hard, job.hardNodes);
             if (!job.appLimits) search.nodesBetweenTimeCheck = TIMED_NODE_CHECK;
             std::string lastLine;

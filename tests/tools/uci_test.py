@@ -97,6 +97,10 @@ def case_handshake():
     assert "option name Hash type spin default 64 min 1 max 256" in got, got
     assert "option name Clear Hash type button" in got, got
     assert "option name Threads type spin default 1 min 1 max 64" in got, got
+    assert "option name UCI_LimitStrength type check default false" in got, got
+    elo = [re.fullmatch(r"option name UCI_Elo type spin default (\d+) min (\d+) max (\d+)", l) for l in got]
+    elo = [m for m in elo if m]
+    assert elo and int(elo[0].group(2)) < int(elo[0].group(3)) == int(elo[0].group(1)), got
     e.sync()
     e.send("ucinewgame")
     e.sync()
@@ -271,6 +275,43 @@ def case_threads():
     assert_legal(pos, move)
     e.send("ucinewgame", "setoption name Clear Hash", "position startpos", "go infinite")
     time.sleep(0.2)
+    e.quit()
+
+
+def case_limit_strength():
+    e = Engine()
+    e.send("uci")
+    got = e.expect(lambda l: l == "uciok", "uciok")
+    lo, hi = [int(x) for l in got if l.startswith("option name UCI_Elo")
+              for x in re.search(r"min (\d+) max (\d+)", l).groups()]
+    pos = "position fen r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R2QKB1R w KQ - 0 8"
+
+    def choose(value):
+        e.send("setoption name UCI_Elo value " + str(value))
+        notes = [l for l in e.sync() if l.startswith("info string")]
+        m = re.search(r"UCI_Elo (\d+) plays (full strength|difficulty (\d+)) \(Elo (\d+)\)", notes[-1])
+        assert m, notes
+        return notes, int(m.group(1)), (int(m.group(3)) if m.group(3) else -1), int(m.group(4))
+
+    notes, asked, weakest, weakest_elo = choose(lo - 400)  # clamped to the range, with a word
+    assert asked == lo and weakest_elo == lo and any(f"{lo}..{hi}" in n for n in notes), notes
+    _, asked, strongest, strongest_elo = choose(hi + 400)
+    assert asked == hi and strongest_elo == hi, (asked, strongest_elo)
+    _, _, _, mid_elo = choose((lo + hi) // 2)
+    assert lo <= mid_elo <= hi
+
+    e.send("setoption name UCI_LimitStrength value maybe")
+    assert e.sync()[0].startswith("info string"), "bad check value"
+    # Limited: the weakest level's depth limit holds; unlimited again: the depth asked for.
+    choose(lo)
+    e.send("setoption name UCI_LimitStrength value true", "setoption name OwnBook value false", pos,
+           "go wtime 60000 btime 60000")
+    move, got = e.bestmove()
+    assert max(info_field(got, "depth")) <= (weakest + 20) // 40 + 1, (weakest, got)
+    assert_legal(pos, move)
+    e.send("setoption name UCI_LimitStrength value false", pos, "go depth 6")
+    _, got = e.bestmove()
+    assert max(info_field(got, "depth")) == 6, got
     e.quit()
 
 

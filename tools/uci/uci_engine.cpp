@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "large_block_source.h"
+#include "strength.h"
 
 #ifndef ORVANE_VERSION
 #define ORVANE_VERSION "0"
@@ -104,6 +105,7 @@ UciEngine::UciEngine(Output output)
       pos(reg->TextIO.readFEN(TEXTIO::startPosFEN).pos.value()) {
     reg->Evaluate.limitCaches(PAWN_CACHE_BITS, KING_SAFETY_CACHE_BITS);
     tt->setSizeBits(hashBits(hashMB));
+    uciElo = highestElo(strengths);
     tt->shareBetweenThreads();
 }
 
@@ -198,6 +200,9 @@ void UciEngine::uci() {
     send("option name Clear Hash type button");
     send("option name MultiPV type spin default 1 min 1 max " + std::to_string(MAX_MULTIPV));
     send("option name Threads type spin default 1 min 1 max " + std::to_string(MAX_THREADS));
+    send("option name UCI_LimitStrength type check default false");
+    send("option name UCI_Elo type spin default " + std::to_string(highestElo(strengths)) + " min " +
+         std::to_string(lowestElo(strengths)) + " max " + std::to_string(highestElo(strengths)));
     send("uciok");
 }
 
@@ -284,12 +289,24 @@ void UciEngine::setOption(const std::vector<std::string>& args) {
             info("option " + name + " lies in " + std::to_string(lo) + ".." + std::to_string(hi));
         target = static_cast<int>(std::clamp<long long>(*v, lo, hi));
     };
-    if (name == "ownbook") {
+    auto check = [&](const char* option, bool& target) {
         const std::string v = lower(value);
         if (v == "true" || v == "false")
-            ownBook = v == "true";
+            target = v == "true";
         else
-            info("option OwnBook is true or false, not '" + value + "'");
+            info(std::string("option ") + option + " is true or false, not '" + value + "'");
+    };
+    if (name == "ownbook") {
+        check("OwnBook", ownBook);
+    } else if (name == "uci_limitstrength") {
+        check("UCI_LimitStrength", limitStrength);
+    } else if (name == "uci_elo") {
+        spin(lowestElo(strengths), highestElo(strengths), uciElo);
+        const Strength& level = nearestStrength(strengths, uciElo);
+        info("UCI_Elo " + std::to_string(uciElo) + " plays " +
+             (level.difficulty < 0 ? std::string("full strength")
+                                   : "difficulty " + std::to_string(level.difficulty)) +
+             " (Elo " + std::to_string(level.elo) + ")");
     } else if (name == "difficulty") {
         spin(-1, 199, difficulty);
     } else if (name == "move overhead") {
@@ -461,9 +478,11 @@ void UciEngine::go(const std::vector<std::string>& args) {
         }
     }
 
-    if (difficulty >= 0) {
+    // UCI_LimitStrength plays the level whose Elo is nearest to UCI_Elo, in place of Difficulty.
+    const int level = limitStrength ? nearestStrength(strengths, uciElo).difficulty : difficulty;
+    if (level >= 0) {
         // The app's computer player: its depth and node limits, within its own times.
-        const COMP_PLAYER::Limits l = COMP_PLAYER::limitsFor(difficulty);
+        const COMP_PLAYER::Limits l = COMP_PLAYER::limitsFor(level);
         job.appLimits = true;
         job.maxDepth = l.maxDepth;
         job.maxNodes = l.maxNodes;

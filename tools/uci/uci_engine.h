@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "registry.h"
+#include "strength.h"
 #include "time_control.h"
 
 namespace orvane {
@@ -111,6 +112,9 @@ private:
     int moveOverhead = 30;
     int hashMB = DEFAULT_HASH_MB;
     int multiPV = 1;
+    bool limitStrength = false;
+    const std::vector<Strength> strengths = playableStrengths();
+    int uciElo = 0;  // the strongest level's until set
     struct Helper {
         std::unique_ptr<Registry> reg;
         std::thread thread;

@@ -1,5 +1,7 @@
 #include "game_menu_loader.h"
 
+#include <optional>
+
 #include "layout.h"
 
 namespace orvane::app {
@@ -131,24 +133,27 @@ void GameMenuLoader::arrange(const std::string& kind) {
     if (m.boardOrderDisplayer) m.boardOrderDisplayer->setPosition(l.side.boardOrder.x, l.side.boardOrder.y);
     m.placeTrays();
 
-    platform_.tween(*giocoContainer, slideSeconds, {.x = l.container.x, .y = l.container.y, .scale = l.scale},
-                    Ease::Out);
+    // A slide only where something is to move: the re-apply every 3 s then draws nothing.
+    const auto slide = [this](platform::Graphic& g, const platform::TweenTo& to) {
+        const auto differs = [](const std::optional<double>& want, double now) {
+            return want && *want != now;
+        };
+        if (differs(to.x, g.x()) || differs(to.y, g.y()) || differs(to.scale, g.scale()))
+            platform_.tween(g, slideSeconds, to, Ease::Out);
+    };
+    slide(*giocoContainer, {.x = l.container.x, .y = l.container.y, .scale = l.scale});
     // While the menu is closed or sliding away its layer keeps its height, so a re-apply never
     // brings it back or cuts its closing slide short.
     if (m.services().menu->isOpen()) {
-        platform_.tween(*m.menuContainer, slideSeconds, {.x = l.menu.x, .y = l.menu.y, .scale = l.menuScale},
-                        Ease::Out);
+        slide(*m.menuContainer, {.x = l.menu.x, .y = l.menu.y, .scale = l.menuScale});
     } else {
-        platform_.tween(*m.menuContainer, slideSeconds, {.x = l.menu.x, .scale = l.menuScale}, Ease::Out);
+        slide(*m.menuContainer, {.x = l.menu.x, .scale = l.menuScale});
     }
-    const auto slide = [this](platform::Graphic& g, platform::Point to) {
-        platform_.tween(g, slideSeconds, {.x = to.x, .y = to.y}, Ease::Out);
-    };
-    slide(*m.orientBTN, l.orient);
-    slide(*m.pieceSwapMC, l.pieceSwap);
-    slide(*m.menuBTN, l.menuButton);
-    slide(*m._chessMatchInfo, l.matchInfo);
-    slide(*m.gameOptionsContainer, l.options);
+    slide(*m.orientBTN, {.x = l.orient.x, .y = l.orient.y});
+    slide(*m.pieceSwapMC, {.x = l.pieceSwap.x, .y = l.pieceSwap.y});
+    slide(*m.menuBTN, {.x = l.menuButton.x, .y = l.menuButton.y});
+    slide(*m._chessMatchInfo, {.x = l.matchInfo.x, .y = l.matchInfo.y});
+    slide(*m.gameOptionsContainer, {.x = l.options.x, .y = l.options.y});
     if (m.loadingMc) m.loadingMc->setPosition(l.loading.x, l.loading.y);
     if (const auto right = m.services().menu->navRight()) right->setX(l.arrowX);
     if (const auto left = m.services().menu->navLeft()) left->setX(-l.arrowX);

@@ -342,6 +342,10 @@ TEST_F(LayoutTest, TurnAndTurnBackWithinASecondEndsInLandscapeReappliedEveryThre
     expectContainerAt(landscape, scale);
     EXPECT_EQ(m().list->y(), listAt.y);
     EXPECT_EQ(p.pendingDelayedCalls("checkPositions"), 1);
+    // A re-apply that finds everything in place slides nothing, so nothing is drawn.
+    p.advance(2300);
+    EXPECT_EQ(p.pendingDelayedCalls("checkPositions"), 1);
+    EXPECT_EQ(p.runningTweens(), 0);
     // Knocked out of place, the arrangement comes back with the next re-apply.
     for (int round = 0; round < 2; round++) {
         loader->giocoContainer->setPosition(0, 0);

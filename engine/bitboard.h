@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "log.h"
+#include "piece.h"
 
 namespace orvane {
 
@@ -33,8 +34,14 @@ public:
     static constexpr U64 maskRow7 = 0x00FF000000000000ULL;
     static constexpr U64 maskRow8 = 0xFF00000000000000ULL;
     static constexpr U64 maskRow1Row8 = 0xFF000000000000FFULL;
-    static constexpr U64 maskDarkSq = 0xAA55AA55AA55AA55ULL;
-    static constexpr U64 maskLightSq = 0x55AA55AA55AA55AAULL;
+    // The squares darkSquare calls dark (a1 among them), and the others.
+    static constexpr U64 maskDarkSq = [] {
+        U64 m = 0;
+        for (int sq = 0; sq < 64; sq++)
+            if (darkSquare(sq & 7, sq >> 3)) m |= U64(1) << sq;
+        return m;
+    }();
+    static constexpr U64 maskLightSq = ~maskDarkSq;
     static constexpr U64 maskCorners = 0x8100000000000081ULL;
 
     // Index widths and multipliers of the sliding-attack tables (bitboard.cpp).

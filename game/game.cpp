@@ -83,27 +83,11 @@ bool GAME::handleCommand(std::string_view text) {
         return true;
     }
     if (text == "undo") {
-        if (currentMove > 0) {
-            currentMove--;
-            pos.unMakeMove(moveList[currentMove], uiInfoList[currentMove]);
-            pendingDrawOffer = false;
-            drawState = GAMESTATE::ALIVE;
-            drawStateMoveStr.reset();
-            resignState = GAMESTATE::ALIVE;
-            swapPlayers();
-        }
+        undoMove();
         return true;
     }
     if (text == "redo") {
-        if (currentMove < static_cast<int>(moveList.size())) {
-            pos.makeMove(moveList[currentMove], uiInfoList[currentMove]);
-            // The same fix-up as when the move was first played, so the replayed position
-            // equals the one that was taken back (en-passant square and hash key included).
-            textIO.fixupEPSquare(pos);
-            currentMove++;
-            pendingDrawOffer = false;
-            swapPlayers();
-        }
+        redoMove();
         return true;
     }
     if (text == "swap" || text == "go") {
@@ -180,6 +164,28 @@ void GAME::countPerft(int depth) {
             return;
         }
     }
+}
+
+void GAME::undoMove() {
+    if (currentMove == 0) return;
+    currentMove--;
+    pos.unMakeMove(moveList[currentMove], uiInfoList[currentMove]);
+    pendingDrawOffer = false;
+    drawState = GAMESTATE::ALIVE;
+    drawStateMoveStr.reset();
+    resignState = GAMESTATE::ALIVE;
+    swapPlayers();
+}
+
+void GAME::redoMove() {
+    if (currentMove >= static_cast<int>(moveList.size())) return;
+    pos.makeMove(moveList[currentMove], uiInfoList[currentMove]);
+    // The same fix-up as when the move was first played, so the replayed position equals
+    // the one that was taken back (en-passant square and hash key included).
+    textIO.fixupEPSquare(pos);
+    currentMove++;
+    pendingDrawOffer = false;
+    swapPlayers();
 }
 
 void GAME::newGame() {

@@ -75,6 +75,8 @@ public:
 
 private:
     void newGame();
+    void undoMove();
+    void redoMove();
     void swapPlayers();
     void activateHumanPlayer();
     bool handleDraw(std::string_view s);

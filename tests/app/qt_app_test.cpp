@@ -444,6 +444,48 @@ TEST(QtAppTest, SlowMenuChoosesACharacterAndTheClocksRun) {
     for (const std::string& l : app.problems) ADD_FAILURE() << l;
 }
 
+// Two moves, the window closed, the app started again: the game is there with the menu closed.
+TEST(QtAppTest, ClosedAndStartedAgainTheGameIsThere) {
+    std::string position, list;
+    {
+        StartedApp app;
+        Main& m = *app.loader->gioco;
+        ASSERT_TRUE(waitUntil([&] { return m.Act; }, 60000));
+        pump(1000);
+        click(app.p, m.newGameMc->part("startBtn")->localToGlobal({75, 25}));
+        ASSERT_TRUE(waitUntil([&] { return m.boardInputEnabled() && !m.services().menu->isOpen(); }, 5000));
+        pump(1200);
+        for (const auto& [from, to] : {std::pair{"e2", "e4"}, std::pair{"d2", "d4"}}) {
+            const int before = m.Game()->currentMove;
+            click(app.p, squareCentre(m, from));
+            click(app.p, squareCentre(m, to));
+            ASSERT_TRUE(waitUntil(
+                [&] {
+                    return m.Game()->currentMove == before + 2 &&
+                           m.list->row(m.list->rowCount() - 1) == "Your move!";
+                },
+                30000))
+                << from << to;
+        }
+        position = m.reg()->TextIO.toFEN(m.Game()->pos);
+        list = m.Game()->GetPGN();
+        app.p.window().close();
+    }
+    StartedApp again({"Stored"});
+    Main& m = *again.loader->gioco;
+    ASSERT_TRUE(waitUntil([&] { return m.Act; }, 60000));
+    pump(1500);
+    for (const std::string& line : again.problems) ADD_FAILURE() << line;
+    EXPECT_EQ(m.reg()->TextIO.toFEN(m.Game()->pos), position);
+    EXPECT_EQ(m.Game()->GetPGN(), list);
+    EXPECT_FALSE(m.services().menu->isOpen());
+    EXPECT_TRUE(m.boardInputEnabled());
+    const QImage shot = again.p.window().grabWindow();
+    ASSERT_FALSE(shot.isNull());
+    shot.save(QStringLiteral(ORVANE_TEST_OUTPUT_DIR "/app_resumed.png"));
+    EXPECT_GE(squaresDrawn(shot, m), 56);  // the board, not the menu over it
+}
+
 }  // namespace
 }  // namespace orvane::app
 

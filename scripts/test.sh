@@ -25,3 +25,7 @@ fi
 cmake --build build-san -j "$jobs"
 (cd build-san && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   ctest -j "$jobs" --output-on-failure --timeout 1200 -LE slow)
+
+# The browser build (scripts/web.sh): the site, the engine and game tests under node, and the
+# app in headless Chromium on the site served from 127.0.0.1 (tests/web/run.sh).
+bash tests/web/run.sh

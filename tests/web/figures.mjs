@@ -1,0 +1,127 @@
+// Figures of the browser build, printed, asserting nothing (the machine is shared and its
+// timings vary): the compressed size of what a first visit downloads, the time from load to
+// the board drawn and to the first game ready, the computer's search time per move in the
+// browser against the same game natively, and the longest frame while the computer thinks at
+// difficulty 199 in the app.
+//
+//   node figures.mjs [native orvane-probe]   (run after scripts/web.sh --build-only)
+import { execFileSync } from "node:child_process";
+import { readFileSync } from "node:fs";
+import { dirname, join, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
+import { brotliCompressSync, gzipSync, constants } from "node:zlib";
+import puppeteer from "puppeteer-core";
+import { serve } from "./server.mjs";
+
+const here = dirname(fileURLToPath(import.meta.url));
+const BUILD = resolve(here, "../../build-web");
+const SITE = process.env.ORVANE_SITE || join(BUILD, "site");
+const CHROMIUM = process.env.CHROMIUM || "/usr/bin/chromium";
+const nativeProbe = process.argv[2];
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const kb = (n) => (n / 1024).toFixed(0) + " KiB";
+
+const site = await serve(SITE);
+const browser = await puppeteer.launch({ executablePath: CHROMIUM, headless: true, args: ["--no-sandbox"] });
+
+try {
+  // 1. What a first visit downloads: the page's own requests and the service worker's copy
+  //    of the site (the same files; counted once).
+  {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    const files = new Set();
+    page.on("request", (r) => files.add(new URL(r.url()).pathname));
+    await page.setViewport({ width: 390, height: 844, hasTouch: true, isMobile: true });
+    await page.goto(site.url);
+    await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+    await sleep(1000);
+    const worker = readFileSync(join(SITE, "sw.js"), "utf8");
+    const cached = JSON.parse(worker.match(/const FILES = (\[.*\]);/)[1]);
+    for (const f of cached) files.add("/" + (f === "./" ? "" : f));
+    files.add("/sw.js");
+    let raw = 0, gz = 0, br = 0;
+    for (const f of files) {
+      const body = readFileSync(join(SITE, f.endsWith("/") ? f + "index.html" : f));
+      raw += body.length;
+      gz += gzipSync(body, { level: 9 }).length;
+      br += brotliCompressSync(body, { params: { [constants.BROTLI_PARAM_QUALITY]: 11 } }).length;
+    }
+    console.log(`first visit: ${files.size} files, ${kb(raw)} as stored, ${kb(gz)} gzip -9, ${kb(br)} brotli 11`);
+    await context.close();
+  }
+
+  // 2. Load to the board drawn and to the first game ready (the menu's Start in place).
+  for (const viewport of [{ width: 390, height: 844 }, { width: 844, height: 390 }]) {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.setViewport({ ...viewport, hasTouch: true, isMobile: true });
+    await page.goto(site.url, { waitUntil: "domcontentloaded" });
+    const board = await page.waitForFunction(
+      () => document.querySelectorAll(".k-whiteSquareMc, .k-blackSquareMc").length === 64 &&
+        [...document.querySelectorAll(".piece")].some((p) => p.getClientRects().length > 0) && performance.now(),
+      { polling: "raf", timeout: 60000 });
+    const ready = await page.waitForFunction(() => {
+      const b = document.querySelector(".k-newGameMc > .p-startBtn");
+      if (!b || b.getClientRects().length === 0) return false;
+      const r = b.getBoundingClientRect();
+      const key = `${r.x},${r.y}`;
+      const now = performance.now();
+      if (window.__lastKey !== key) {
+        window.__lastKey = key;
+        window.__since = now;
+      }
+      return r.y >= 0 && r.bottom <= innerHeight && now - window.__since > 300 && window.__since;
+    }, { polling: "raf", timeout: 60000 });
+    console.log(`${viewport.width}x${viewport.height}: board drawn ${(await board.jsonValue()).toFixed(0)} ms after load began, ` +
+      `first game ready (menu in place) ${(await ready.jsonValue()).toFixed(0)} ms`);
+    await context.close();
+  }
+
+  // 3. The search per move, browser against native: the same game (same seed) both ways.
+  {
+    const bin = await serve(join(BUILD, "bin"));
+    const page = await browser.newPage();
+    await page.goto(bin.url + "orvane-probe.js");  // any page of that origin
+    const lines = await page.evaluate(() => new Promise((done) => {
+      const out = [];
+      window.Module = { arguments: ["199", "7"], print: (l) => out.push(l), postRun: [() => done(out)] };
+      const s = document.createElement("script");
+      s.src = "orvane-probe.js";
+      document.body.appendChild(s);
+    }));
+    await bin.close();
+    const web = parseProbe(lines);
+    console.log(`browser: ${web.plies} plies, search ${web.total.toFixed(0)} ms in all, longest ${web.longest.toFixed(0)} ms, wasm memory ${web.memory}`);
+    if (nativeProbe) {
+      const native = parseProbe(execFileSync(nativeProbe, ["199", "7"], { encoding: "utf8" }).split("\n"));
+      const same = native.moves.join(" ") === web.moves.join(" ");
+      const ratios = web.times.map((t, i) => t / Math.max(native.times[i], 0.05)).filter((_, i) => native.times[i] >= 5);
+      ratios.sort((a, b) => a - b);
+      console.log(`native: ${native.plies} plies, search ${native.total.toFixed(0)} ms in all (same moves: ${same}); ` +
+        `browser / native: ${(web.total / native.total).toFixed(2)} in all, per move (moves of 5 ms and more) median ` +
+        `${ratios[Math.floor(ratios.length / 2)]?.toFixed(2)}, max ${ratios[ratios.length - 1]?.toFixed(2)}`);
+    }
+    await page.close();
+  }
+} finally {
+  await browser.close();
+  await site.close();
+}
+
+function parseProbe(lines) {
+  const moves = [], times = [];
+  let plies = 0, total = 0, longest = 0, memory = "";
+  for (const l of lines) {
+    let m = l.match(/^move \d+ (\S+) ([\d.]+) ms/);
+    if (m) {
+      moves.push(m[1]);
+      times.push(parseFloat(m[2]));
+    }
+    m = l.match(/^plies (\d+) total (\d+) ms longest (\d+) ms/);
+    if (m) [plies, total, longest] = [+m[1], +m[2], +m[3]];
+    m = l.match(/^wasm memory (.*)/);
+    if (m) memory = m[1];
+  }
+  return { moves, times, plies, total, longest, memory };
+}

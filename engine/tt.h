@@ -131,9 +131,20 @@ private:
     static uint8_t checkOf(uint64_t first) {
         return static_cast<uint8_t>((first * 0x9E3779B97F4A7C15ULL) >> 56);
     }
+#if defined(__cpp_lib_atomic_ref)
     std::atomic_ref<uint64_t> atomic(int i) const {
         return std::atomic_ref<uint64_t>(const_cast<uint64_t&>(word[i]));
     }
+#else
+    // A standard library without atomic_ref (the WebAssembly build's): the same relaxed
+    // accesses through the compiler's atomic built-ins.
+    struct Relaxed {
+        uint64_t& w;
+        uint64_t load(std::memory_order) const { return __atomic_load_n(&w, __ATOMIC_RELAXED); }
+        void store(uint64_t v, std::memory_order) const { __atomic_store_n(&w, v, __ATOMIC_RELAXED); }
+    };
+    Relaxed atomic(int i) const { return {const_cast<uint64_t&>(word[i])}; }
+#endif
 };
 
 static_assert(sizeof(TTSlot) == sizeof(TTEntry) && std::is_trivially_copyable_v<TTSlot>);

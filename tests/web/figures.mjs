@@ -2,7 +2,8 @@
 // timings vary): the compressed size of what a first visit downloads, the time from load to
 // the board drawn and to the first game ready, the computer's search time per move in the
 // browser against the same game natively, and the longest frame while the computer thinks at
-// difficulty 199 in the app.
+// difficulty 199 in the app (the slider pulled to its end, then the options' help button,
+// which lets the computer move for the person, pressed for a number of moves).
 //
 //   node figures.mjs [native orvane-probe]   (run after scripts/web.sh --build-only)
 import { execFileSync } from "node:child_process";
@@ -103,6 +104,69 @@ try {
         `${ratios[Math.floor(ratios.length / 2)]?.toFixed(2)}, max ${ratios[ratios.length - 1]?.toFixed(2)}`);
     }
     await page.close();
+  }
+
+  // 4. The longest frame while the computer thinks at difficulty 199, in the app itself.
+  {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.setViewport({ width: 844, height: 390, hasTouch: true, isMobile: true });
+    await page.goto(site.url);
+    const centreOf = (sel) => page.evaluate((sel) => {
+      const e = [...document.querySelectorAll(sel)].find((x) => x.getClientRects().length > 0);
+      if (!e) return null;
+      const b = e.getBoundingClientRect();
+      return { x: b.x + b.width / 2, y: b.y + b.height / 2 };
+    }, sel);
+    await page.waitForFunction(() => {
+      const b = document.querySelector(".k-newGameMc > .p-startBtn");
+      return b && b.getClientRects().length > 0 && b.getBoundingClientRect().bottom <= innerHeight;
+    }, { timeout: 60000 });
+    await sleep(1500);
+    const pin = await centreOf(".k-pinMC");
+    await page.touchscreen.touchStart(pin.x, pin.y);
+    for (let i = 1; i <= 20; i++) {
+      await page.touchscreen.touchMove(pin.x + i * 20, pin.y);
+      await sleep(30);
+    }
+    await page.touchscreen.touchEnd();
+    await sleep(300);
+    const label = await page.evaluate(() => document.querySelector(".k-pinMC").textContent);
+    const start = await centreOf(".k-newGameMc > .p-startBtn");
+    await page.touchscreen.tap(start.x, start.y);
+    await sleep(3000);
+    await page.evaluate(() => {
+      window.__longest = 0;
+      let last = performance.now();
+      const frame = (t) => {
+        window.__longest = Math.max(window.__longest, t - last);
+        last = t;
+        requestAnimationFrame(frame);
+      };
+      requestAnimationFrame(frame);
+    });
+    const rows = () => page.evaluate(() => [...document.querySelectorAll(".list .row")].map((r) => r.textContent).join("|"));
+    let moves = 0;
+    for (; moves < 16; moves++) {
+      const options = await centreOf(".k-GameOptions");
+      await page.touchscreen.tap(options.x, options.y);
+      await sleep(700);
+      const help = await centreOf(".k-HELP_BTN");
+      if (!help) break;
+      const before = await rows();
+      await page.touchscreen.tap(help.x, help.y);
+      // the helped move, then the computer's answer and "Your move!"
+      let done = false;
+      for (let w = 0; w < 300 && !done; w++) {
+        await sleep(100);
+        const now = await rows();
+        done = now !== before && now.endsWith("Your move!") && !/\|\d+\. \S+ *\|/.test(now.slice(-40));
+      }
+      if (!done) break;
+    }
+    const longest = await page.evaluate(() => window.__longest);
+    console.log(`app at ${label}: ${moves} moves helped and answered, longest frame ${longest.toFixed(0)} ms`);
+    await context.close();
   }
 } finally {
   await browser.close();

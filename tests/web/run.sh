@@ -4,15 +4,9 @@
 # and the engine and game tests for node, runs those (ctest -L wasm), then the app in headless
 # Chromium on the site served from 127.0.0.1.
 #
-#   bash tests/web/run.sh           the wasm tests and the browser tests CI runs
-#   bash tests/web/run.sh --all     also the phone and tablet game and orientation tests
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 jobs=$(nproc)
-browser_tests=(offline.test.mjs)
-if [ "${1:-}" = "--all" ]; then
-  browser_tests=(offline.test.mjs app.test.mjs orientation.test.mjs)
-fi
 
 bash scripts/web.sh --build-only --tests
 
@@ -37,4 +31,4 @@ unset NODE_OPTIONS
 
 cd tests/web
 npm ci --no-audit --no-fund --loglevel=error
-node --test --test-concurrency=1 "${browser_tests[@]}"
+node --test --test-concurrency=1 offline.test.mjs app.test.mjs orientation.test.mjs

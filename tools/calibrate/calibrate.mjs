@@ -5,7 +5,7 @@
 //        [--engine BIN] [--stockfish BIN] [--chunk GAMES]
 //   node tools/calibrate/calibrate.mjs same [--out DIR]...
 //   node tools/calibrate/calibrate.mjs fit [--out DIR]... [--same dA,dB,...]... [--tsv FILE]
-//        [--results FILE] [--markdown FILE] [--provisional]
+//        [--results FILE] [--markdown FILE] [--provisional] [--anchors-only]
 //
 // "play" runs the matches of a plan with the match runner (match.mjs; --match or the
 // ORVANE_MATCH environment variable give its path), several at a time, in chunks of a few
@@ -362,7 +362,10 @@ function runFit(opts) {
     const members = g.split(',');
     for (const m of members) groups.set(m, members[0]);
   }
-  const pairs = tally(mergeSame(logs, groups));
+  // --anchors-only: only the games against the fixed points, without the levels' games
+  // with each other (which spread the levels wider than their games against others do).
+  const pairs = tally(mergeSame(logs, groups)).filter(
+    p => !opts['anchors-only'] || parsePlayer(p.a).kind === 'anchor' || parsePlayer(p.b).kind === 'anchor');
   // Each player is one rating whatever the time control of its games.
   const fixed = new Map();
   for (const p of pairs) for (const n of [p.a, p.b]) { const q = parsePlayer(n); if (q.kind === 'anchor') fixed.set(n, q.elo); }
@@ -385,7 +388,7 @@ function parseOpts(argv) {
     const k = argv[i];
     if (!k.startsWith('--')) throw new Error(`unexpected ${k}`);
     const name = k.slice(2);
-    if (name === 'provisional') { o.provisional = true; continue; }
+    if (name === 'provisional' || name === 'anchors-only') { o[name] = true; continue; }
     const v = argv[++i];
     if (v === undefined) throw new Error(`${k} needs a value`);
     if ((name === 'out' || name === 'same') && o[name] !== undefined) o[name] = [].concat(o[name], v);
@@ -405,7 +408,7 @@ if (process.argv[1] && path.resolve(process.argv[1]) === fileURLToPath(import.me
         console.log(`${e.players.join(' ')}: the same ${e.games} games against ${e.b} (${e.tc}, seed ${e.seed})`);
     else {
       console.error('usage: calibrate.mjs play --plan PLAN [--out DIR] [--jobs N] [--match MATCH] ...\n' +
-        '       calibrate.mjs fit [--out DIR]... [--same dA,dB,...]... [--tsv FILE] [--results FILE] [--markdown FILE] [--provisional]\n' +
+        '       calibrate.mjs fit [--out DIR]... [--same dA,dB,...]... [--tsv FILE] [--results FILE] [--markdown FILE] [--provisional] [--anchors-only]\n' +
         '       calibrate.mjs same [--out DIR]...');
       process.exit(2);
     }

@@ -116,6 +116,25 @@ TEST_F(SearchStopTest, WithoutHardStopTheRootMoveInProgressIsFinished) {
     EXPECT_FALSE(soft->search->wasAborted());
 }
 
+TEST_F(SearchStopTest, NoIterationIsBegunAfterTheIterationTime) {
+    // 50 ms = 5000 nodes on this clock: the iteration under way then is searched to its end
+    // and no other is begun.
+    auto run = prepare(kMiddlegame);
+    run->search->newIterationMillis = 50;
+    run->search->hardStop(nullptr, -1, 1000000);  // without the rule, this would end it
+    std::vector<int> nodesAtStart;                // by depth - 1
+    run->search->rootMoveListener = [&](int depth, const MOVE&, int number) {
+        if (number == 1) nodesAtStart.push_back(run->search->totalNodes);
+        EXPECT_EQ(static_cast<int>(nodesAtStart.size()), depth);
+    };
+    const MOVE best = run->search->iterativeDeepening(run->moves, 60, -1, false);
+    EXPECT_FALSE(run->search->wasAborted());
+    ASSERT_GE(nodesAtStart.size(), 2u);
+    EXPECT_LT(nodesAtStart.back(), 5000);
+    EXPECT_GE(run->search->totalNodes, 5000);
+    EXPECT_TRUE(isLegal(kMiddlegame, best));
+}
+
 TEST_F(SearchStopTest, DeadlineUnwindsAtTheNextCheckWithACompletedMove) {
     // No soft limits at all: only the hard deadline, 250 ms = 25000 nodes, ends the search,
     // here inside a root move's tree.

@@ -231,6 +231,7 @@ void UciEngine::setThreads(int n) {
 void UciEngine::startHelpers(const Job& job) {
     helperStop = false;
     for (auto& h : helpers) {
+        h->liveNodes = 0;
         // Copies made here: the main search changes the scores of its root list.
         h->thread = std::thread(
             [this, pos = job.pos, hashList = job.hashList, moves = job.moves, helper = h.get()]() mutable {
@@ -240,6 +241,9 @@ void UciEngine::startHelpers(const Job& job) {
                 search.Search(pos, hashList, listSize, *tt);
                 search.hardStop(&helperStop);
                 search.nodesBetweenTimeCheck = TIMED_NODE_CHECK;
+                search.rootMoveListener = [&search, helper](int, const MOVE&, int) {
+                    helper->liveNodes.store(search.totalNodes, std::memory_order_relaxed);
+                };
                 search.iterativeDeepening(moves, UNLIMITED_DEPTH, -1, false);
                 helper->nodes = search.totalNodes;
             });
@@ -523,7 +527,9 @@ std::string UciEngine::pvText(SEARCH& search, const MOVE& m) const {
 
 std::string UciEngine::statsText(const SEARCH& search, const Progress& run) const {
     const double ms = std::max(0.0, search.rtime() - run.tStart);
-    const long long nodes = run.nodesBefore + search.totalNodes;
+    long long nodes = run.nodesBefore + search.totalNodes;
+    if (run.helpersRunning)
+        for (const auto& h : helpers) nodes += h->liveNodes.load(std::memory_order_relaxed);
     const long long nps = ms > 0 ? static_cast<long long>(static_cast<double>(nodes) * 1000.0 / ms) : 0;
     return " nodes " + std::to_string(nodes) + " nps " + std::to_string(nps) + " hashfull " +
            std::to_string(tt->hashfull()) + " time " + std::to_string(static_cast<long long>(ms));
@@ -574,7 +580,9 @@ void UciEngine::runSearch(Job job) {
             };
             const bool helped = !job.appLimits && !helpers.empty();
             if (helped) startHelpers(job);
+            run.helpersRunning = helped;
             best = search.iterativeDeepening(job.moves, job.maxDepth, job.maxNodes, true);
+            run.helpersRunning = false;
             if (helped) run.nodesBefore += stopHelpers();
         }
         send("info" + statsText(search, run));

@@ -71,8 +71,9 @@ private:
     // What a search has done so far, for its info lines.
     struct Progress {
         double tStart = 0;
-        long long nodesBefore = 0;  // nodes of the searches before the running one
-        int movesBefore = 0;        // root moves taken out of the running search's list
+        long long nodesBefore = 0;    // nodes of the searches before the running one
+        int movesBefore = 0;          // root moves taken out of the running search's list
+        bool helpersRunning = false;  // their nodes count too
     };
 
     void uci();
@@ -118,7 +119,8 @@ private:
     struct Helper {
         std::unique_ptr<Registry> reg;
         std::thread thread;
-        long long nodes = 0;  // of its last search, read once it has ended
+        long long nodes = 0;                  // of its last search, read once it has ended
+        std::atomic<long long> liveNodes{0};  // its nodes so far, as of its last root move
     };
     std::vector<std::unique_ptr<Helper>> helpers;  // Threads - 1 of them
     std::atomic<bool> helperStop{false};

@@ -258,15 +258,18 @@ def case_currmove():
 def case_threads():
     e = Engine()
     pos = "position fen r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R2QKB1R w KQ - 0 8"
-    e.send("setoption name Threads value 0")
-    assert any("1..64" in l for l in e.sync()), "Threads 0"
-    for threads, go in (("4", "go depth 7"), ("65", "go nodes 200000"), ("3", "go wtime 2000 btime 2000"),
+    for value in ("0", "65"):
+        e.send("setoption name Threads value " + value)
+        assert any("1..64" in l for l in e.sync()), "Threads " + value
+    for threads, go in (("4", "go depth 7"), ("4", "go nodes 20000"), ("3", "go wtime 2000 btime 2000"),
                         ("1", "go depth 5"), ("4", "go depth 1")):
         e.send("setoption name Threads value " + threads, pos, go)
         move, got = e.bestmove()
         assert_legal(pos, move)
         if "depth" in go:
             assert max(info_field(got, "depth")) == int(go.split()[-1]), got
+        if "nodes" in go:  # searched alone, so the count is that of one search
+            assert info_field(got, "nodes")[-1] < 40000, got
     # Stopped, cleared and quit while the helpers search.
     e.send(pos, "go infinite")
     time.sleep(0.2)

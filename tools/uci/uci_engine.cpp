@@ -578,7 +578,8 @@ void UciEngine::runSearch(Job job) {
                 lastLine = key;
                 send(line + statsText(search, run) + " pv" + pv);
             };
-            const bool helped = !job.appLimits && !helpers.empty();
+            // A node limit is a count of one search's nodes: it runs alone.
+            const bool helped = !job.appLimits && !helpers.empty() && job.hardNodes < 0;
             if (helped) startHelpers(job);
             run.helpersRunning = helped;
             best = search.iterativeDeepening(job.moves, job.maxDepth, job.maxNodes, true);

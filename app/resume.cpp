@@ -205,7 +205,9 @@ std::optional<std::string> Resume::loadGame(const std::string& text) {
     if (character.has_value() != clocks.has_value()) return std::string("a character without clocks");
     const auto match = pg.tag("Match");
     if (match && match != "achievement") return std::string("a match of an unknown kind");
-    const std::vector<std::string_view> redo = words(pg.tag("Redo").value_or(""));
+    // The views point into redoTag, which must outlive them.
+    const std::string redoTag = pg.tag("Redo").value_or("");
+    const std::vector<std::string_view> redo = words(redoTag);
     if (pg.moves.empty() && redo.empty()) return std::string("no moves");
 
     // The game is rebuilt through the game's own commands, so that every list of the game is

@@ -74,8 +74,12 @@ void Main::SetUpBoard(const POSITION& pos) {
             const int piece = pos.getPiece(8 * rank + file);
             if (piece == PIECE::EMPTY) continue;
             const std::string key = pieceKey(piece);
-            if (const auto it = std::find(remaining.begin(), remaining.end(), key); it != remaining.end())
-                remaining.erase(it);
+            // A piece beyond the full set (a second queen) was a pawn that promoted: that pawn
+            // is not missing.
+            auto it = std::find(remaining.begin(), remaining.end(), key);
+            if (it == remaining.end())
+                it = std::find(remaining.begin(), remaining.end(), key.substr(0, 1) + "p");
+            if (it != remaining.end()) remaining.erase(it);
             addPiece(key, std::string{static_cast<char>('a' + file), static_cast<char>('1' + rank)});
         }
     }

@@ -70,8 +70,10 @@ void MatchClocks::reset() {
     stopOpponent();
     player = {};
     opponent = {};
-    show("tempoPlayer", player);
-    show("tempoAvversario", opponent);
+    if (main_._chessMatchInfo) {
+        main_._chessMatchInfo->part("tempoPlayer")->setText(clockText(player));
+        main_._chessMatchInfo->part("tempoAvversario")->setText(clockText(opponent));
+    }
 }
 
 void MatchClocks::setUpTimer() {
@@ -99,8 +101,11 @@ void MatchClocks::timerOpponentListener() {
     main_.platform().delayedCall(1, call::timerOpponentListener, [this] { timerOpponentListener(); });
 }
 
+// A hidden panel is not written, so that nothing hidden makes the screen redraw; the panel is
+// shown only in card matches, whose start sets both texts.
 void MatchClocks::show(const char* part, const ClockCounters& c) {
-    if (main_._chessMatchInfo) main_._chessMatchInfo->part(part)->setText(clockText(c));
+    if (main_._chessMatchInfo && main_._chessMatchInfo->visible())
+        main_._chessMatchInfo->part(part)->setText(clockText(c));
 }
 
 // Options, undo and help ---------------------------------------------------------------------
@@ -135,8 +140,16 @@ void Main::gameOptionsSelect(const std::string& name) {
             const bool computer = !game->whitePlayer->isHumanPlayer() || !game->blackPlayer->isHumanPlayer();
             game->processString("undo");
             if (computer) game->processString("undo");
+            // A computer move still waiting to be shown is gone with the undo: the user is to
+            // move, on the user's clock.
+            if (dropPendingShows()) {
+                setBoardInput(true);
+                services_.clocks->stopOpponent();
+                services_.clocks->startPlayer();
+            }
             displayAllPosition();
             ShowCursor("");
+            removeEffected();
             updateList();
             mess = false;
         }
@@ -144,7 +157,19 @@ void Main::gameOptionsSelect(const std::string& name) {
         return;
     }
     if (name == "help_BTN") {
-        if (GAME* game = Game()) game->processString("swap");
+        if (GAME* game = Game()) {
+            game->processString("swap");
+            // The computer now plays the user's move, on its own time; the user's selection
+            // goes with it.
+            const bool computer = !game->whitePlayer->isHumanPlayer() || !game->blackPlayer->isHumanPlayer();
+            if (computer) {
+                moveTo() = "";
+                removeEffected();
+                ShowCursor("");
+                services_.clocks->stopPlayer();
+                services_.clocks->startOpponent();
+            }
+        }
         closeGameOptions();
     }
 }

@@ -66,6 +66,9 @@ void Main::inseritoInStage() {
     menuContainer = platform_.createContainer();
     menuContainer->setPosition(start.menu.x, start.menu.y);
     menuContainer->setScale(start.menuScale);
+    // Hidden until the first game is there and the menu opens over it: before that its start
+    // button could start nothing.
+    menuContainer->setVisible(false);
     top.addChild(menuContainer);
     services_.menu->createPanels(*menuContainer, [this] { initMe(); });
 
@@ -103,11 +106,14 @@ void Main::inseritoInStage() {
     infoBoard = platform_.createGraphic("INFO_GAME");
     infoBoard->setPosition(stage.width / 2, stage.height / 2);
     infoBoard->setVisible(false);
+    infoBoard->onTouchDown(
+        [this](platform::Graphic& banner, platform::Point local) { bannerTouch(banner, local); });
     top.addChild(infoBoard);
     services_.messages->onStage(infoBoard);
 
     pieceSwapMC = platform_.createGraphic("PieceSwap");
     pieceSwapMC->setPosition(start.pieceSwap.x, start.pieceSwap.y);
+    pieceSwapMC->setState(pieceType + 1);  // the look the pieces have
     pieceSwapMC->onTap([this](platform::Graphic&) { swapPieces(); });
     top.addChild(pieceSwapMC);
 
@@ -231,8 +237,17 @@ void Main::MoveController() {
         setBoardInput(false);
         if (!isPuzzleGameMatch) {
             const int seconds = static_cast<int>(platform_.random() * 6);
-            platform_.delayedCall(seconds, call::ProcessWithDelay,
-                                  [this, command] { ProcessWithDelay(command, true); });
+            // On the user's side the computer plays a help move, and its own reply follows.
+            const bool helpMove = whiteToMove != reverse;
+            pendingShows_++;
+            platform_.delayedCall(seconds, call::ProcessWithDelay, [this, command, helpMove] {
+                pendingShows_--;
+                if (helpMove) {
+                    showHelpMove(command);
+                } else {
+                    ProcessWithDelay(command, true);
+                }
+            });
         } else {
             displayAllPosition();
             if (command.size() > 2) ShowCursor(command.substr(2, 2));
@@ -258,6 +273,21 @@ bool Main::ProcessWithDelay(const std::string& command, bool announce) {
     return ended;
 }
 
+// A help move is shown like any computer move, but the computer's reply comes next: the user
+// is not asked yet, the board stays closed to taps, and the computer's clock runs on.
+void Main::showHelpMove(const std::string& command) {
+    displayAllPosition();
+    if (command.size() > 2) ShowCursor(command.substr(2, 2));
+    updateList();
+}
+
+bool Main::dropPendingShows() {
+    platform_.killDelayedCallsTo(call::ProcessWithDelay);
+    const bool dropped = pendingShows_ > 0;
+    pendingShows_ = 0;
+    return dropped;
+}
+
 bool Main::displayAllPosition() {
     GAME& game = *Game();
     SetUpBoard(game.pos);
@@ -265,9 +295,14 @@ bool Main::displayAllPosition() {
     const int state = game.getGameState();
     if (state == GAMESTATE::WHITE_MATE || state == GAMESTATE::BLACK_MATE ||
         state == GAMESTATE::WHITE_STALEMATE || state == GAMESTATE::BLACK_STALEMATE) {
-        GameOver(state);
+        // Later redraws of the ended game (the piece looks, a turn of the screen) show it only.
+        if (!gameOverShown_) {
+            gameOverShown_ = true;
+            GameOver(state);
+        }
         return true;
     }
+    gameOverShown_ = false;
     if (reg_->MoveGen.inCheck(game.pos) && !isPuzzleGameMatch)
         services_.messages->infoCheck(game.pos.whiteMove);
     return false;
@@ -282,7 +317,11 @@ void Main::GameOver(int state) {
         return;
     }
     services_.messages->gameOver(GAMESTATE::message(state));
-    if (state == GAMESTATE::WHITE_MATE) {
+    // Between two people the side that mates wins, whichever it is; nobody has lost to the app.
+    const bool twoPeople = Game()->whitePlayer->isHumanPlayer() && Game()->blackPlayer->isHumanPlayer();
+    if (twoPeople && (state == GAMESTATE::WHITE_MATE || state == GAMESTATE::BLACK_MATE)) {
+        platform_.delayedCall(1, call::matchWon, [this] { matchWon(); });
+    } else if (state == GAMESTATE::WHITE_MATE) {
         if (reverse) {
             platform_.delayedCall(1, call::matchLost, [this] { matchLost(); });
         } else {
@@ -346,6 +385,18 @@ void Main::showMatchInfo(bool shown) {
     if (_chessMatchInfo->visible() == shown) return;
     _chessMatchInfo->setVisible(shown);
     if (onMatchInfoChanged) onMatchInfoChanged();
+}
+
+void Main::bannerTouch(platform::Graphic& banner, platform::Point local) {
+    if (!boardInput_) return;
+    const platform::Point at = banner.localToGlobal(local);
+    for (const char* button : {"_close", "_like", "_dislike", "_okBTN"}) {
+        const GraphicPtr b = banner.part(button);
+        if (!b->visible()) continue;
+        const platform::Point in = b->globalToLocal(at);
+        if (in.x >= 0 && in.y >= 0 && in.x < b->width() && in.y < b->height()) return;
+    }
+    onMouseDown(guiContainer->globalToLocal(at));
 }
 
 void Main::setBoardInput(bool enabled) {

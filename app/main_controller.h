@@ -64,6 +64,9 @@ public:
     void GameOver(int state);
     void matchWon();
     void matchLost();
+    // Drops the computer moves still waiting to be shown (a new game, an undo); true when there
+    // was one.
+    bool dropPendingShows();
 
     // Board view and touch input (board_view.cpp) --------------------------------------------
     void DrawBoard();
@@ -162,6 +165,9 @@ public:
     Resume* resume() { return resume_.get(); }
 
 private:
+    void showHelpMove(const std::string& command);
+    // A press on the banner outside its buttons goes to the board it lies over.
+    void bannerTouch(platform::Graphic& banner, platform::Point local);
     void assolvenzaInit();
     void rimuoviAssolvenza();
     // Column and row on the screen of a square name, mirrored when the board is turned; false
@@ -176,6 +182,8 @@ private:
     platform::GraphicPtr root_;
     platform::TimerId timer_ = 0;
     bool boardInput_ = false;
+    bool gameOverShown_ = false;  // the current game's end has had its game-over flow
+    int pendingShows_ = 0;        // computer moves made and not shown yet
 };
 
 std::string moreGamesUrl();

@@ -147,7 +147,7 @@ void Menu::newAchievementMatch() { panelClosed("newAchievementRank"); }
 
 void Menu::newPuzzleMatch() { panelClosed("puzzleChess"); }
 
-void Menu::prepareNewGame() { main_.platform().killDelayedCallsTo(call::ProcessWithDelay); }
+void Menu::prepareNewGame() { main_.dropPendingShows(); }
 
 // A menu that is not open (sliding away, or before the first game exists) takes no starts and
 // no closes: a second tap on a start button while the menu slides away would make a second game.

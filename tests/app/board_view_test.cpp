@@ -51,12 +51,12 @@ TEST_F(BoardViewTest, PiecesAndTraysStandWhereTheyShould) {
          "blackRookMc",
          false,
          {{410, 355}}},
-        {"two white queens: the tray shows the promoted pawn",
+        {"two white queens: the promoted pawn is not in the tray",
          "rnbqkbnr/pppppppp/8/8/8/7Q/PPPPPPP1/RNBQKBNR w KQkq - 0 1",
          false,
          "",
          false,
-         {{410, 20}}},
+         {}},
     };
     for (const PlaceCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -92,9 +92,9 @@ TEST_F(BoardViewTest, PiecesAndTraysStandWhereTheyShould) {
             EXPECT_EQ(g->height(), 25);
             EXPECT_EQ(g->parent(), m().guiContainer.get());
         }
-        // Every piece of the full set is on the board or in a tray; an extra queen adds one.
-        const size_t extra = std::string_view(c.name).starts_with("two") ? 1 : 0;
-        EXPECT_EQ(m().piecesArray.size() + m().missingPiecesArray.size(), 32u + extra);
+        // Every piece of the full set is on the board or in a tray; a promoted piece stands for
+        // its pawn.
+        EXPECT_EQ(m().piecesArray.size() + m().missingPiecesArray.size(), 32u);
     }
 }
 

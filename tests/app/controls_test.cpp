@@ -40,6 +40,7 @@ protected:
 
 TEST_F(ControlsTest, ClockTicksShowEachClocksOwnCounters) {
     startGame();
+    m()._chessMatchInfo->setVisible(true);  // a hidden panel is not written
     clocks().player = {59, 0, 0};
     clocks().timerPlayerListener();
     EXPECT_EQ(clockText("tempoPlayer"), "00:01:00");
@@ -55,6 +56,7 @@ TEST_F(ControlsTest, ClockTicksShowEachClocksOwnCounters) {
 
 TEST_F(ControlsTest, AStartedClockGainsASecondAtOnceThenOneASecondWithOneTickPending) {
     startGame();
+    m()._chessMatchInfo->setVisible(true);
     clocks().reset();
     clocks().startOpponent();
     EXPECT_EQ(clockText("tempoAvversario"), "00:00:01");
@@ -235,9 +237,10 @@ TEST_F(ControlsTest, HelpLetsTheComputerPlayTheUsersMoveThenItsOwn) {
     EXPECT_TRUE(game().pos.whiteMove);
     EXPECT_TRUE(game().whitePlayer->isHumanPlayer());
     EXPECT_FALSE(game().blackPlayer->isHumanPlayer());
-    // The user's clock went on running; the opponent's never started.
+    // Both moves were the computer's time; the user's clock runs again for the user's turn.
     EXPECT_TRUE(clocks().playerRunning());
-    EXPECT_EQ(clockText("tempoAvversario"), "00:00:00");
+    EXPECT_FALSE(clocks().opponentRunning());
+    EXPECT_NE(clockText("tempoAvversario"), "00:00:00");
     EXPECT_GT(clockText("tempoPlayer"), before);
     p.advance(2000);
     EXPECT_EQ(game().currentMove, 2);  // the user's turn again

@@ -206,11 +206,14 @@ void Main::SetNewGame() {
 
 void Main::MoveController() {
     GAME& game = *Game();
-    if (!game.getGameStateString().empty()) return;
     const bool whiteToMove = game.pos.whiteMove;
     PLAYER* p = whiteToMove ? game.whitePlayer.get() : game.blackPlayer.get();
     const bool autoOn = isPuzzleGameMatch;
-    if (autoButton) autoButton->setState(autoOn ? 2 : 1);
+    // The user's turn with no move prepared: the tick has nothing to do (the turn's first tick
+    // made its swap and announcement). Most ticks are these, so they skip the end-of-game test.
+    if (mess && !autoOn && p->isHumanPlayer() && reverse != whiteToMove && moveTo().empty()) return;
+    if (!game.getGameStateString().empty()) return;
+    if (autoButton && autoButton->state() != (autoOn ? 2 : 1)) autoButton->setState(autoOn ? 2 : 1);
     if (autoOn && p->isHumanPlayer()) game.processString("swap");
     if (!autoOn && p->isHumanPlayer() && reverse == whiteToMove) game.processString("swap");
 

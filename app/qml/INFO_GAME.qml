@@ -19,6 +19,9 @@ Rectangle {
         horizontalAlignment: Text.AlignHCenter
         font.pixelSize: 24
         font.bold: true
+        // The longest texts shrink to keep clear of the close button.
+        fontSizeMode: Text.HorizontalFit
+        minimumPixelSize: 14
     }
     BannerButton {
         objectName: "_close"

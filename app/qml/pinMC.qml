@@ -21,5 +21,10 @@ Rectangle {
         font.bold: true
         color: "#f6ead2"
         text: "cpu:30"
+        // "cpu:100" keeps clear of the rounded edge.
+        leftPadding: 8
+        rightPadding: 8
+        fontSizeMode: Text.HorizontalFit
+        minimumPixelSize: 9
     }
 }

@@ -231,8 +231,12 @@ private:
 
 QtPlatform::QtPlatform(Size windowSize) {
     clock_.start();
-    const QString qpa = QGuiApplication::platformName();
-    if (qpa == "offscreen" || qpa == "minimal") QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    // The scene is a few flat items that change a few times a second at most: Qt Quick's software
+    // renderer draws it without a graphics context. On a machine without a GPU that context is a
+    // JIT-compiled GL emulation, about 90 MB resident; on the offscreen platform there is none.
+    // QT_QUICK_BACKEND or QSG_RHI_BACKEND in the environment choose another renderer.
+    if (!qEnvironmentVariableIsSet("QT_QUICK_BACKEND") && !qEnvironmentVariableIsSet("QSG_RHI_BACKEND"))
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     engine_ = std::make_unique<QQmlEngine>();
     window_ = std::make_unique<QQuickWindow>();
     window_->setTitle("Orvane");

@@ -11,6 +11,7 @@
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
 #include <QtGui/QMouseEvent>
+#include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +23,7 @@
 
 #include "game_menu_loader.h"
 #include "kinds.h"
+#include "qt_graphic.h"
 #include "qt_platform.h"
 
 namespace orvane::app {
@@ -108,6 +110,38 @@ TEST(QtAppTest, KindFilesMatchTheKindTable) {
         }
     }
     for (const std::string& line : log) ADD_FAILURE() << line;
+}
+
+// The longest texts of the banner and of the slider's pin stay inside their plates: the banner's
+// text clear of the close button, "cpu:100" clear of the pin's rounded edge.
+TEST(QtAppTest, LongestTextsStayInsideTheirPlates) {
+    QtPlatform p;
+    p.addKindFolder(":/orvane/kinds");
+    struct FitCase {
+        const char* kind;
+        const char* part;
+        const char* text;
+    };
+    for (const FitCase& c :
+         std::vector<FitCase>{{"INFO_GAME", "infoText", "Great, please review the app!"},
+                              {"INFO_GAME", "infoText", "Sorry, please tell us more!"},
+                              {"INFO_GAME", "infoText", "Game over, draw by impossibility of mate!"},
+                              {"pinMC", "cpuDifficultyTxt", "cpu:100"}}) {
+        SCOPED_TRACE(std::string(c.kind) + " " + c.text);
+        const auto g = p.createGraphic(c.kind);
+        const auto part = g->part(c.part);
+        part->setText(c.text);
+        auto* text = dynamic_cast<platform::qt::QtGraphic&>(*part).item();
+        ASSERT_NE(text, nullptr);
+        pump(20);
+        const double left = text->property("leftPadding").toDouble();
+        const double right = text->property("rightPadding").toDouble();
+        const double used = text->property("contentWidth").toDouble();
+        // Inside the box, and clear of the round ends or the close button by the padding (or,
+        // for the banner, by the gap up to the close button).
+        EXPECT_LE(used, part->width() - left - right);
+        if (std::string(c.kind) == "pinMC") EXPECT_GE(left, 6);
+    }
 }
 
 QColor squareColour(bool light) { return light ? QColor(0xea, 0xd9, 0xb8) : QColor(0x9c, 0x6b, 0x43); }
@@ -266,6 +300,8 @@ TEST(QtAppTest, SlowTwoPeoplePlayToAMateThenTheBannerTheQuestionAndTheMenu) {
     click(p, m.infoBoard->part("_like")->localToGlobal({55, 21}));
     EXPECT_EQ(m.infoBoard->part("infoText")->text(), "Great, please review the app!");
     EXPECT_TRUE(m.infoBoard->part("_okBTN")->visible());
+    pump(100);
+    p.window().grabWindow().save(QStringLiteral(ORVANE_TEST_OUTPUT_DIR "/app_review_answer.png"));
     click(p, m.infoBoard->part("_close")->localToGlobal({18, 18}));
     EXPECT_FALSE(m.infoBoard->visible());
     for (const std::string& l : app.problems) ADD_FAILURE() << l;

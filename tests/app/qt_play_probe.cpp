@@ -1,0 +1,131 @@
+// Figures of the real app on the Qt platform, as main.cpp starts it: the resident memory after
+// start-up, the processor time used while the app waits on the user's turn, and the resident
+// memory after a whole game against the computer, which the probe plays by clicks (a seeded
+// random legal move for the user each turn). It prints figures and asserts nothing; run it on a
+// display (xvfb-run) with a sound server for the app's whole cost:
+//   xvfb-run -a -s "-screen 0 1280x720x24" build/bin/orvane-app-probe
+#include <sys/resource.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QEventLoop>
+#include <QtCore/QTimer>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QMouseEvent>
+#include <QtQuick/QQuickWindow>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <string>
+
+#include "game_menu_loader.h"
+#include "qt_platform.h"
+
+namespace {
+
+using orvane::platform::Point;
+using orvane::platform::qt::QtPlatform;
+
+void pump(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+bool waitUntil(const std::function<bool()>& condition, int maxMs) {
+    QElapsedTimer t;
+    t.start();
+    while (!condition()) {
+        if (t.elapsed() > maxMs) return false;
+        pump(10);
+    }
+    return true;
+}
+
+void click(QtPlatform& p, Point at) {
+    const QPointF q(at.x, at.y);
+    for (const auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent e(type, q, q, Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&p.window(), &e);
+    }
+}
+
+long residentKb() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+    return -1;
+}
+
+double cpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+Point squareCentre(orvane::app::Main& m, const std::string& sq) {
+    using orvane::app::Main;
+    int column = sq[0] - 'a';
+    int row = 8 - (sq[1] - '0');
+    if (m.reverse) {
+        column = 7 - column;
+        row = 7 - row;
+    }
+    return m.guiContainer->localToGlobal(
+        {Main::boardLeft + Main::cell * column + 22.5, Main::boardTop + Main::cell * row + 22.5});
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QGuiApplication app(argc, argv);
+    QtPlatform p;
+    p.addKindFolder(":/orvane/kinds");
+    orvane::app::GameMenuLoader loader(p);
+    p.window().show();
+    orvane::app::Main& m = *loader.gioco;
+
+    if (!waitUntil([&] { return m.Act && m.services().menu->isOpen(); }, 60000)) return 1;
+    pump(3000);  // the intro sound and the menu's slide
+    std::printf("resident after start-up: %ld kB\n", residentKb());
+
+    click(p, m.newGameMc->part("startBtn")->localToGlobal({75, 25}));
+    if (!waitUntil([&] { return m.boardInputEnabled() && !m.services().menu->isOpen(); }, 5000)) return 1;
+    pump(1200);
+
+    std::mt19937 random(1);
+    bool idleMeasured = false;
+    while (m.Game()->getGameState() == orvane::GAMESTATE::ALIVE && m.Game()->currentMove < 300) {
+        orvane::GAME& game = *m.Game();
+        if (!m.boardInputEnabled() || !game.pos.whiteMove) {
+            pump(20);
+            continue;
+        }
+        if (!idleMeasured && game.currentMove >= 2) {
+            // The user's turn with nothing happening: what does the app cost while it waits?
+            pump(2000);
+            const double before = cpuSeconds();
+            pump(30000);
+            std::printf("processor time while waiting on the user's turn for 30 s: %.2f%% of a core\n",
+                        (cpuSeconds() - before) / 30 * 100);
+            idleMeasured = true;
+        }
+        orvane::POSITION pos = game.pos;
+        orvane::MoveList moves;
+        m.reg()->MoveGen.pseudoLegalMoves(pos, moves);
+        m.reg()->MoveGen.removeIllegal(pos, moves);
+        if (moves.size == 0) break;
+        const std::string u = orvane::TEXTIO::moveToUCIString(moves.m[random() % moves.size]);
+        const int before = game.currentMove;
+        click(p, squareCentre(m, u.substr(0, 2)));
+        click(p, squareCentre(m, u.substr(2, 2)));
+        if (!waitUntil([&] { return m.Game()->currentMove > before; }, 2000)) return 1;
+    }
+    std::printf("game over after %d plies: %s\n", m.Game()->currentMove, m.Game()->getGameStateString().c_str());
+    pump(6000);  // the end sound, the fade, the menu
+    std::printf("resident after the game: %ld kB\n", residentKb());
+    return 0;
+}

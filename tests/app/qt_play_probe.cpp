@@ -13,11 +13,16 @@
 #include <QtGui/QGuiApplication>
 #include <QtGui/QMouseEvent>
 #include <QtQuick/QQuickWindow>
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <random>
+#include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "game_menu_loader.h"
 #include "qt_platform.h"
@@ -59,6 +64,40 @@ long residentKb() {
     return -1;
 }
 
+// Where the resident memory lies: the largest mappings by name (anonymous ones together), and
+// how much of the anonymous memory sits in large pages.
+void printWhere() {
+    std::ifstream smaps("/proc/self/smaps");
+    std::map<std::string, long> byName;
+    std::string name;
+    long huge = 0;
+    for (std::string line; std::getline(smaps, line);) {
+        std::istringstream in(line);
+        std::string first;
+        in >> first;
+        if (first.find('-') != std::string::npos && first.find(':') == std::string::npos) {
+            std::string perms, offset, dev, inode;
+            in >> perms >> offset >> dev >> inode;
+            std::getline(in >> std::ws, name);
+            if (name.empty()) name = "(anonymous)";
+        } else if (first == "Rss:") {
+            long kb = 0;
+            in >> kb;
+            byName[name] += kb;
+        } else if (first == "AnonHugePages:") {
+            long kb = 0;
+            in >> kb;
+            huge += kb;
+        }
+    }
+    std::vector<std::pair<long, std::string>> sorted;
+    for (const auto& [n, kb] : byName) sorted.emplace_back(kb, n);
+    std::sort(sorted.rbegin(), sorted.rend());
+    for (std::size_t i = 0; i < sorted.size() && i < 8; i++)
+        std::printf("  %7ld kB  %s\n", sorted[i].first, sorted[i].second.c_str());
+    std::printf("  of the anonymous memory in large pages: %ld kB\n", huge);
+}
+
 double cpuSeconds() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
@@ -81,6 +120,7 @@ Point squareCentre(orvane::app::Main& m, const std::string& sq) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QGuiApplication app(argc, argv);
     QtPlatform p;
     p.addKindFolder(":/orvane/kinds");
@@ -91,6 +131,7 @@ int main(int argc, char** argv) {
     if (!waitUntil([&] { return m.Act && m.services().menu->isOpen(); }, 60000)) return 1;
     pump(3000);  // the intro sound and the menu's slide
     std::printf("resident after start-up: %ld kB\n", residentKb());
+    printWhere();
 
     click(p, m.newGameMc->part("startBtn")->localToGlobal({75, 25}));
     if (!waitUntil([&] { return m.boardInputEnabled() && !m.services().menu->isOpen(); }, 5000)) return 1;
@@ -124,8 +165,10 @@ int main(int argc, char** argv) {
         click(p, squareCentre(m, u.substr(2, 2)));
         if (!waitUntil([&] { return m.Game()->currentMove > before; }, 2000)) return 1;
     }
-    std::printf("game over after %d plies: %s\n", m.Game()->currentMove, m.Game()->getGameStateString().c_str());
+    std::printf("game over after %d plies: %s\n", m.Game()->currentMove,
+                m.Game()->getGameStateString().c_str());
     pump(6000);  // the end sound, the fade, the menu
     std::printf("resident after the game: %ld kB\n", residentKb());
+    printWhere();
     return 0;
 }

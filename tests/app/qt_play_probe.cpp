@@ -78,6 +78,7 @@ void printWhere() {
         if (first.find('-') != std::string::npos && first.find(':') == std::string::npos) {
             std::string perms, offset, dev, inode;
             in >> perms >> offset >> dev >> inode;
+            name.clear();
             std::getline(in >> std::ws, name);
             if (name.empty()) name = "(anonymous)";
         } else if (first == "Rss:") {

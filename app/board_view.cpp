@@ -65,6 +65,7 @@ bool Main::squareCell(std::string_view name, int& column, int& row) const {
 }
 
 void Main::SetUpBoard(const POSITION& pos) {
+    closePromotion();  // a choice offered on the board that was is no longer open
     for (const GraphicPtr& g : piecesArray) g->removeFromParent();
     piecesArray.clear();
 
@@ -168,10 +169,16 @@ void Main::onMouseDown(platform::Point local) {
     if (!boardInput_ || !Game()) return;
     const int column = static_cast<int>(std::floor((local.x - boardLeft) / cell));
     const int row = static_cast<int>(std::floor((local.y - boardTop) / cell));
-    if (column < 0 || column > 7 || row < 0 || row > 7) return;
+    const bool onBoard = column >= 0 && column <= 7 && row >= 0 && row <= 7;
     const int file = reverse ? 7 - column : column;
     const int rank = reverse ? row + 1 : 8 - row;
-    const std::string tapped{static_cast<char>('a' + file), static_cast<char>('0' + rank)};
+    const std::string tapped =
+        onBoard ? std::string{static_cast<char>('a' + file), static_cast<char>('0' + rank)} : "";
+    if (promotionOpen()) {
+        promotionTap(tapped);
+        return;
+    }
+    if (!onBoard) return;
 
     POSITION pos = Game()->pos;
     MoveList moves;
@@ -183,7 +190,12 @@ void Main::onMouseDown(platform::Point local) {
         const std::string u = TEXTIO::moveToUCIString(moves.m[i]);
         if (!cursorAt.empty() && u == cursorAt + tapped + (u.size() > 4 ? "q" : "")) {
             removeEffected();
-            moveTo() = u;
+            // A promotion waits for the user's choice of piece.
+            if (u.size() > 4) {
+                offerPromotion(u.substr(0, 4));
+            } else {
+                moveTo() = u;
+            }
             return;
         }
         if (u.starts_with(tapped)) {

@@ -35,6 +35,7 @@ std::vector<KindInfo> makeTable() {
         t.push_back({.name = std::string(kind), .size = square, .stateLabels = {"3D", "Flat"}});
     t.push_back({.name = "cursorDisplayer", .size = square});
     t.push_back({.name = "effectedMc", .size = square});
+    t.push_back({.name = "promotionMc", .size = square});
     t.push_back({.name = "boardOrderDisplayer", .size = {80, 36}, .stateLabels = {"", ""}});
     t.push_back({.name = "moreGamesMc", .size = {110, 40}, .text = "More games"});
     t.push_back({.name = "autoButton", .size = {40, 30}, .stateLabels = {"", ""}});

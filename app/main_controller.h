@@ -79,6 +79,13 @@ public:
     void onMouseDown(platform::Point local);
     void updateList();
     void addAllButtons();
+    // The promotion choice (promotion.cpp): the four pieces offered for a pawn move given by
+    // its origin and target; a tap on one prepares the move with its letter, a tap elsewhere
+    // drops it.
+    void offerPromotion(const std::string& move);
+    void closePromotion();
+    bool promotionOpen() const { return !promotionMove.empty(); }
+    void promotionTap(const std::string& tapped);
     // Puts the tray graphics where boardSide says.
     void placeTrays();
     void setBoardInput(bool enabled);
@@ -135,6 +142,9 @@ public:
     std::vector<platform::GraphicPtr> missingPiecesArray;
     std::vector<platform::GraphicPtr> effectedArray;
     platform::GraphicPtr cursor;
+    std::string promotionMove;                         // origin and target, "" when no choice is open
+    std::vector<platform::GraphicPtr> promotionArray;  // backdrop and piece of each choice, queen first
+    platform::GraphicPtr promotionCover;               // takes the taps beside the board meanwhile
     // Where the board-side items go (board-layer units); the layout sets it.
     BoardSidePlaces boardSide = defaultBoardSide();
 

@@ -370,6 +370,34 @@ TEST(QtAppTest, UnderAnXServerStartsShowsTheBoardAndAnswersAClick) {
     EXPECT_EQ(m.effectedArray.size(), 2u);  // f3 and h3
 }
 
+// Two people at one screen; a white pawn on e7 is promoted by clicks: the pawn, the promotion
+// square, then the knight of the choice, which stands on e5. The choice is saved as a picture.
+TEST(QtAppTest, APromotionByClicksChoosesAKnight) {
+    StartedApp app({"createGraphic"});
+    QtPlatform& p = app.p;
+    Main& m = *app.loader->gioco;
+    ASSERT_TRUE(waitUntil([&] { return m.Act && m.services().menu->isOpen(); }, 60000));
+    pump(1000);
+    m.chooseOpponent(Opponent::Human);
+    click(p, m.newGameMc->part("startBtn")->localToGlobal({75, 25}));
+    ASSERT_TRUE(waitUntil([&] { return m.boardInputEnabled() && !m.services().menu->isOpen(); }, 5000));
+    pump(1200);
+    ASSERT_TRUE(m.Game()->processString("setpos k7/4P3/8/8/8/8/8/4K3 w - - 0 1"));
+    m.displayAllPosition();
+    click(p, squareCentre(m, "e7"));
+    click(p, squareCentre(m, "e8"));
+    ASSERT_TRUE(m.promotionOpen());
+    pump(200);
+    EXPECT_EQ(m.Game()->currentMove, 0);
+    const QImage choice = p.window().grabWindow();
+    choice.save(QStringLiteral(ORVANE_TEST_OUTPUT_DIR "/app_promotion_choice.png"));
+    click(p, squareCentre(m, "e5"));
+    ASSERT_TRUE(waitUntil([&] { return m.Game()->currentMove == 1; }, 2000));
+    EXPECT_EQ(TEXTIO::moveToUCIString(m.Game()->moveList.back()), "e7e8n");
+    EXPECT_EQ(m.Game()->pos.getPiece(60), PIECE::WKNIGHT);
+    for (const std::string& l : app.problems) ADD_FAILURE() << l;
+}
+
 // A menu panel is drawn where it stands: its own colour just inside its left edge.
 bool panelDrawn(const QImage& image, const platform::GraphicPtr& panel) {
     const Point at = panel->localToGlobal({-160, -100});

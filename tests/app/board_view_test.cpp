@@ -186,6 +186,10 @@ TEST_F(BoardViewTest, PawnOnTheSeventhRankBecomesAQueen) {
     tapSquare("e7");
     EXPECT_EQ(m().effectedArray.size(), 4u);  // one per promotion piece, all on e8
     tapSquare("e8");
+    // The choice comes first, the queen on the promotion square itself.
+    EXPECT_EQ(m().moveTo(), "");
+    ASSERT_TRUE(m().promotionOpen());
+    tapSquare("e8");
     EXPECT_EQ(m().moveTo(), "e7e8q");
 }
 

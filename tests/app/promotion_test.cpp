@@ -17,7 +17,9 @@ protected:
         m().reverse = reverse;
     }
     std::string lastMove() { return TEXTIO::moveToUCIString(game().moveList.back()); }
-    platform::Point placeOf(const std::string& sq) { return m().guiContainer->globalToLocal(squarePoint(sq)); }
+    platform::Point placeOf(const std::string& sq) {
+        return m().guiContainer->globalToLocal(squarePoint(sq));
+    }
 };
 
 struct ChoiceCase {
@@ -83,8 +85,9 @@ TEST_F(PromotionTest, ATapElsewhereDropsTheMove) {
     startTwoPersonGame(false);
     const char* fen = "k7/4P3/8/8/8/8/8/4K3 w - - 0 1";
     // An empty square, the white king's square and the frame outside the squares.
-    for (const platform::Point at : {platform::Point{20 + 45 * 2 + 5, 20 + 45 * 5 + 5},
-                                     platform::Point{20 + 45 * 4 + 5, 20 + 45 * 7 + 5}, platform::Point{5, 5}}) {
+    for (const platform::Point at :
+         {platform::Point{20 + 45 * 2 + 5, 20 + 45 * 5 + 5},
+          platform::Point{20 + 45 * 4 + 5, 20 + 45 * 7 + 5}, platform::Point{5, 5}}) {
         SCOPED_TRACE(at.x + 1000 * at.y);
         setPosition(fen);
         tapSquare("e7");

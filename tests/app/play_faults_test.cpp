@@ -28,6 +28,7 @@ protected:
         const int before = game().currentMove;
         tapSquare(from);
         tapSquare(to);
+        if (m().promotionOpen()) tapSquare(to);  // the queen, offered on the promotion square
         ASSERT_TRUE(runUntil([&] { return game().currentMove == before + 1; }, 200)) << from << to;
     }
     bool inside(const platform::Rect& r, Point at) {

@@ -1,4 +1,5 @@
 // Static exchange evaluation and move ordering.
+#include <algorithm>
 #include <utility>
 
 #include "search.h"
@@ -153,7 +154,10 @@ bool SEARCH::passedPawnPush(const POSITION& p, const MOVE& m) const {
 bool SEARCH::canClaimDrawRep(const POSITION& p, const uint32_t* list, int size, int firstNew) {
     int count = 0;
     const uint32_t key = p.zobristHash();
-    for (int i = size - 4; i >= 0; i -= 2) {
+    // No position before the last capture or pawn move can come again: the half-move clock
+    // counts the plies back to the first one that can, list[size - halfMoveClock].
+    const int oldest = std::max(0, size - p.halfMoveClock);
+    for (int i = size - 4; i >= oldest; i -= 2) {
         if (list[i] == key) {
             count++;
             if (i >= firstNew) {

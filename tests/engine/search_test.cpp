@@ -144,28 +144,37 @@ TEST_F(SearchTest, FiftyMoveRuleComesFirstButKeepsMate) {
 }
 
 TEST_F(SearchTest, RepetitionCountsTheGameHistoryAndTheSearchPathDifferently) {
-    const POSITION pos = fen("4k3/8/8/8/8/8/8/QQ2K3 w - - 0 1");
-    const uint32_t k = pos.zobristHash();
-    const uint32_t x = k ^ 0x5A5A5A5A;
+    // In the lists, 1 stands for the position's own key and 0 for another one.
     struct Case {
-        std::vector<uint32_t> list;
+        std::vector<int> list;
         int firstNew;
+        int halfMoves;  // the position's half-move clock: plies since the last capture or pawn move
         bool draw;
     };
     const Case cases[] = {
-        {{x, x, x, x, k, x, x, x}, 8, false},  // once in the game: not yet
-        {{k, x, x, x, k, x, x, x}, 8, true},   // twice in the game: threefold
-        {{x, x, k, x, x, k, k, x}, 8, false},  // odd distances and the last three are never compared
-        {{x, x, x, x, k, x, x, x}, 4, true},   // added by the search: at once
-        {{x, x, x, x, k, x, x, x}, 5, false},  // ... but not when it belongs to the game
-        {{k, x, k, x}, 0, true},               // search path, four plies back
-        {{x, x, x}, 0, false},
+        {{0, 0, 0, 0, 1, 0, 0, 0}, 8, 8, false},  // once in the game: not yet
+        {{1, 0, 0, 0, 1, 0, 0, 0}, 8, 8, true},   // twice in the game: threefold
+        {{0, 0, 1, 0, 0, 1, 1, 0}, 8, 8, false},  // odd distances and the last three are never compared
+        {{0, 0, 0, 0, 1, 0, 0, 0}, 4, 8, true},   // added by the search: at once
+        {{0, 0, 0, 0, 1, 0, 0, 0}, 5, 8, false},  // ... but not when it belongs to the game
+        {{1, 0, 1, 0}, 0, 4, true},               // search path, four plies back
+        {{0, 0, 0}, 0, 3, false},
+        // Only the positions since the last capture or pawn move are compared: the first one
+        // of them is halfMoves plies back.
+        {{1, 0, 0, 0, 1, 0, 0, 0}, 8, 7, false},
+        {{0, 0, 1, 0, 1, 0, 0, 0}, 8, 6, true},
+        {{1, 0, 1, 0}, 0, 3, false},
     };
     for (const Case& c : cases) {
-        const int n = static_cast<int>(c.list.size());
-        EXPECT_EQ(SEARCH::canClaimDrawRep(pos, c.list, n, c.firstNew), c.draw) << c.firstNew;
+        const POSITION pos = fen("4k3/8/8/8/8/8/8/QQ2K3 w - - " + std::to_string(c.halfMoves) + " 1");
+        const uint32_t k = pos.zobristHash();
+        std::vector<uint32_t> list;
+        for (int v : c.list) list.push_back(v ? k : k ^ 0x5A5A5A5A);
+        const int n = static_cast<int>(list.size());
+        SCOPED_TRACE(testing::Message() << "firstNew " << c.firstNew << " halfMoves " << c.halfMoves);
+        EXPECT_EQ(SEARCH::canClaimDrawRep(pos, list, n, c.firstNew), c.draw);
         // The same rule inside the search: a repeated node scores 0 before anything else.
-        auto s = makeSearch(pos, steadyMillis, c.list);
+        auto s = makeSearch(pos, steadyMillis, list);
         s->posHashFirstNew = c.firstNew;
         const int score = s->negaScout(-32000, 32000, 1, 2, -1, false);
         if (c.draw)

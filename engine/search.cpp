@@ -2,6 +2,7 @@
 #include "search.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 namespace orvane {
@@ -19,6 +20,32 @@ SEARCH::SEARCH(MOVEGEN& moveGen, EVALUATE& evaluate, const TEXTIO& textIO, const
       clock(std::move(clock)) {
     ownHashList.assign(MAX_PLY + 2, 0);
     posHashList = &ownHashList;
+}
+
+SearchResult SEARCH::run(const SearchParts& parts, const POSITION& pos, const std::vector<uint32_t>& history,
+                         MoveList& moves, TRANSP_TABLE& tt, const SearchLimits& limits,
+                         const SearchListener& listener) {
+    auto search = std::make_unique<SEARCH>(parts);
+    search->ownHashList = history;
+    search->Search(pos, search->ownHashList, static_cast<int>(history.size()), tt);
+    search->scoreMoveList(moves, 0, 0);
+    if (limits.bestFirst)
+        std::stable_sort(moves.m, moves.m + moves.size,
+                         [](const MOVE& a, const MOVE& b) { return a.score > b.score; });
+    search->timeLimit(limits.minTimeMillis, limits.maxTimeMillis);
+    search->hardStop(limits.stopFlag, limits.hardTimeMillis, limits.hardNodes);
+    search->nodesBetweenTimeCheck = limits.checkInterval;
+    search->newIterationMillis = limits.newIterationMillis;
+    search->listener = listener;
+    if (listener.running) listener.running(search.get());
+    SearchResult r;
+    r.best = search->iterativeDeepening(moves, limits.maxDepth, limits.maxNodes, limits.verbose);
+    if (listener.running) listener.running(nullptr);
+    r.nodes = search->totalNodes;
+    r.selDepth = search->selDepth;
+    r.millis = search->rtime() - search->tStart;
+    r.aborted = search->aborted;
+    return r;
 }
 
 void SEARCH::Search(const POSITION& p, std::vector<uint32_t>& list, int listSize, TRANSP_TABLE& table) {
@@ -75,7 +102,7 @@ MOVE SEARCH::iterativeDeepening(MoveList& moves, int maxDepth, int maxNodesLimit
         for (int i = 0; i < static_cast<int>(root.size()); i++) {
             // Root move step 1 to 7.
             MOVE& m = *root[i].move;
-            if (rootMoveListener) rootMoveListener(depth, m, i + 1);
+            if (listener.rootMove) listener.rootMove(depth, m, i + 1);
             searchNeedMoreTime = i > 0;
             nodes = qNodes = 0;
             (*posHashList)[posHashListSize++] = pos.zobristHash();
@@ -197,7 +224,19 @@ void SEARCH::notifyStats() {
 
 void SEARCH::notifyPV(int depth, int score, bool upperBound, bool lowerBound, const MOVE& m) {
     if (!verbose) return;
-    if (pvListener) pvListener(depth, score, upperBound, lowerBound, m);
+    if (listener.line) {
+        SearchLine l;
+        l.depth = depth;
+        l.score = score;
+        l.upperBound = upperBound;
+        l.lowerBound = lowerBound;
+        l.move = m;
+        l.pv = tt->extractPVMoves(pos, m);
+        l.selDepth = selDepth;
+        l.nodes = totalNodes;
+        l.millis = rtime() - tStart;
+        listener.line(l);
+    }
     if (!log.enabled()) return;
     bool mate = false;
     if (score > MATE0 / 2) {

@@ -20,6 +20,8 @@
 
 namespace orvane {
 
+class SEARCH;
+
 // One record per ply of the current search path.
 struct SearchTreeInfo {
     bool allowNullMove = true;
@@ -37,6 +39,66 @@ struct MoveInfo {
     int nodes = 0;
 };
 
+// The limits of one search. The soft ones end it between root moves (the node limit once the
+// iteration in progress is done); the hard ones cut the tree where it stands, and the answer
+// is the best move of the root moves searched to their end.
+struct SearchLimits {
+    int maxDepth = 0;                             // the deepest iteration searched is maxDepth + 1
+    int maxNodes = -1;                            // soft; negative: none
+    double minTimeMillis = -1;                    // soft, from depth 2 on; negative: none
+    double maxTimeMillis = -1;                    // soft, also when more time is needed; negative: none
+    const std::atomic<bool>* stopFlag = nullptr;  // hard: once it reads true
+    double hardTimeMillis = -1;                   // hard; negative: none
+    long long hardNodes = -1;                     // hard; negative: none
+    // When set (not negative), no iteration after the first is begun once this many ms have
+    // passed since the start: a front end under a clock keeps the time an iteration that
+    // cannot end in time would take.
+    double newIterationMillis = -1;
+    int checkInterval = 5000;  // nodes between two looks at the clock and the limits
+    bool verbose = false;      // progress lines in the log, and the listener's lines
+    bool bestFirst = false;    // root moves in the order of their ordering scores, not the list's
+};
+
+// A progress report: a new best line at depth, or a bound on it.
+struct SearchLine {
+    int depth = 0;
+    int score = 0;
+    bool upperBound = false, lowerBound = false;
+    MOVE move;
+    std::vector<MOVE> pv;  // from the table, starting with move
+    int selDepth = 0;      // the deepest ply reached so far
+    int nodes = 0;
+    double millis = 0;  // since the search started
+};
+
+// What the caller hears while a search runs; every part optional.
+struct SearchListener {
+    std::function<void(const SearchLine&)> line;  // only for a verbose search
+    // Before each root move is searched, with its number in the root list (from 1).
+    std::function<void(int depth, const MOVE& m, int number)> rootMove;
+    // The search that now runs, and nullptr when it has ended (for new time limits meanwhile).
+    std::function<void(SEARCH*)> running;
+};
+
+struct SearchResult {
+    MOVE best;  // one of the root moves, with its search score; the empty move when none
+    int nodes = 0;
+    int selDepth = 0;
+    double millis = 0;
+    bool aborted = false;  // a hard limit cut a root move's tree
+};
+
+// The engine parts a search works with.
+struct SearchParts {
+    MOVEGEN& moveGen;
+    EVALUATE& evaluate;
+    const TEXTIO& textIO;
+    const KILLERTABLE& killers;  // the search shares its entries
+    const HISTORY& history;      // the search counts on a copy
+    const LOG& log;
+    Clock clock;
+};
+
 class SEARCH {
 public:
     static constexpr int MATE0 = 32000;
@@ -44,19 +106,29 @@ public:
     static constexpr int plyScale = 2;
     // Plies that have a record; a line that reaches the last one is cut off there.
     static constexpr int MAX_PLY = 200;
+    // The most nodes one quiescence search, from the horizon node where it starts, takes;
+    // far beyond what ordinary positions need (their largest take about 2000).
+    static constexpr int QUIESCE_NODE_BUDGET = 20000;
 
+    // The one way to search a position: the root moves (legal moves of pos) scored for
+    // ordering, then iterative deepening under the limits, on tt as it stands (a new game
+    // move starts a new generation of it first). history holds the keys of the positions
+    // before pos, oldest first. The moves carry their search scores afterwards.
+    static SearchResult run(const SearchParts& parts, const POSITION& pos,
+                            const std::vector<uint32_t>& history, MoveList& moves, TRANSP_TABLE& tt,
+                            const SearchLimits& limits, const SearchListener& listener = {});
+
+    // The steps of run, for the tests that look inside a search.
     SEARCH(MOVEGEN& moveGen, EVALUATE& evaluate, const TEXTIO& textIO, const KILLERTABLE& killers,
            const HISTORY& history, const LOG& log, Clock clock);
+    explicit SEARCH(const SearchParts& p)
+        : SEARCH(p.moveGen, p.evaluate, p.textIO, p.killers, p.history, p.log, p.clock) {}
 
     // posHashList holds the keys of the game's positions before this one (posHashListSize
     // of them, oldest first); the search appends behind them and removes what it appended.
     // The list is grown, if needed, so that a full-length line fits.
     void Search(const POSITION& pos, std::vector<uint32_t>& posHashList, int posHashListSize,
                 TRANSP_TABLE& tt);
-    // When set (not negative), no iteration after the first is begun once this many ms have
-    // passed since the start: a front end under a clock keeps the time an iteration that
-    // cannot end in time would take. Unset by default.
-    double newIterationMillis = -1;
     void timeLimit(double minTimeMillis, double maxTimeMillis) {
         this->minTimeMillis = minTimeMillis;
         this->maxTimeMillis = maxTimeMillis;
@@ -75,6 +147,9 @@ public:
     bool hardStopSet() const { return abortFlag || hardDeadlineMillis >= 0 || hardNodes >= 0; }
     // Whether the search was cut off inside a root move's tree.
     bool wasAborted() const { return aborted; }
+    void setCheckInterval(int nodes) { nodesBetweenTimeCheck = nodes; }
+    void iterationTimeLimit(double millis) { newIterationMillis = millis; }
+    void listen(SearchListener l) { listener = std::move(l); }
 
     // moves: the legal root moves, already scored. The result is one of them, carrying its
     // search score; the empty move when the list is empty.
@@ -121,10 +196,31 @@ public:
     static bool SortByNodes(const MoveInfo& a, const MoveInfo& b) { return a.nodes > b.nodes; }
     void notifyPV(int depth, int score, bool upperBound, bool lowerBound, const MOVE& m);
     void notifyStats();
-    // Called by notifyPV besides the diagnostic line, when set (a front end's progress output).
-    std::function<void(int depth, int score, bool upperBound, bool lowerBound, const MOVE& m)> pvListener;
-    // Called before each root move is searched, with its number in the root list (from 1).
-    std::function<void(int depth, const MOVE& m, int number)> rootMoveListener;
+
+    // What the tests look at and set up.
+    const POSITION& position() const { return pos; }
+    int nodeCount() const { return totalNodes; }
+    int selectiveDepth() const { return selDepth; }
+    bool stopRequested() const { return StopSearch; }
+    KILLERTABLE& killers() { return kt; }
+    HISTORY& history() { return ht; }
+    SearchTreeInfo& treeInfo(int ply) { return searchTreeInfo[ply]; }
+    int keyCount() const { return posHashListSize; }  // the game's keys and the search path's
+    // Keys from this index on count as added by the search (a repetition of them is a draw).
+    void setFirstNewKey(int index) { posHashFirstNew = index; }
+
+private:
+    int cutOffLine(int ply);
+    // The periodic check of the clock and the limits; true once the tree must unwind.
+    bool limitsReached();
+    bool hardStopDue(double now) const {
+        return (abortFlag && abortFlag->load(std::memory_order_relaxed)) ||
+               (hardDeadlineMillis >= 0 && now - tStart >= hardDeadlineMillis) ||
+               (hardNodes >= 0 && totalNodes >= hardNodes);
+    }
+    int mtrlNonPawn(bool white) const {
+        return white ? pos.wMtrl - pos.wMtrlPawns : pos.bMtrl - pos.bMtrlPawns;
+    }
 
     POSITION pos;
     TRANSP_TABLE* tt = nullptr;
@@ -142,35 +238,20 @@ public:
     int nodesBetweenTimeCheck = 5000;
     double tStart = 0, tLastStats = 0;
     double minTimeMillis = -1, maxTimeMillis = -1;
+    double newIterationMillis = -1;
     bool searchNeedMoreTime = false;
     int maxNodes = -1;
     bool verbose = false;
     bool StopSearch = false;
     int captures[64] = {};
     UNDOINFO seeUi;
-
-    // The most nodes one quiescence search, from the horizon node where it starts, takes;
-    // far beyond what ordinary positions need (their largest take about 2000).
-    static constexpr int QUIESCE_NODE_BUDGET = 20000;
-
-private:
-    int cutOffLine(int ply);
-    // The periodic check of the clock and the limits; true once the tree must unwind.
-    bool limitsReached();
-    bool hardStopDue(double now) const {
-        return (abortFlag && abortFlag->load(std::memory_order_relaxed)) ||
-               (hardDeadlineMillis >= 0 && now - tStart >= hardDeadlineMillis) ||
-               (hardNodes >= 0 && totalNodes >= hardNodes);
-    }
+    SearchListener listener;
 
     const std::atomic<bool>* abortFlag = nullptr;
     double hardDeadlineMillis = -1;
     long long hardNodes = -1;
     bool aborted = false;     // set once by the hard stop; every call then returns unwinding
     int quiesceNodesEnd = 0;  // totalNodes at which the current quiescence search stops trying moves
-    int mtrlNonPawn(bool white) const {
-        return white ? pos.wMtrl - pos.wMtrlPawns : pos.bMtrl - pos.bMtrlPawns;
-    }
 
     MOVEGEN& mg;
     EVALUATE& ev;

@@ -34,7 +34,10 @@ void COMP_PLAYER::timeLimit(int minTime, int maxTime, bool random) {
     minTimeMillis = minTime;
     maxTimeMillis = maxTime;
     randomMode = random;
-    if (currentSearch) currentSearch->timeLimit(minTimeMillis, maxTimeMillis);
+    if (currentSearch) {
+        currentSearch->timeLimit(minTimeMillis, maxTimeMillis);
+        if (!random) currentSearch->hardStop(nullptr, maxTimeMillis > 0 ? maxTimeMillis : -1);
+    }
 }
 
 void COMP_PLAYER::clearTT() {
@@ -53,23 +56,18 @@ std::string COMP_PLAYER::getCommand(const POSITION& position) {
     // The keys of every position of the game's history, oldest first.
     std::vector<uint32_t> posHashList;
     if (game) {
-        posHashList.reserve(game->hist.size() + SEARCH::MAX_PLY + 2);
+        posHashList.reserve(game->hist.size() + 1);
         for (const POSITION& p : game->hist) posHashList.push_back(p.zobristHash());
     }
     const int posHashListSize = static_cast<int>(posHashList.size());
 
     tt->nextGeneration();
-    auto search = std::make_unique<SEARCH>(reg.MoveGen, reg.Evaluate, reg.TextIO, reg.KillerTable,
-                                           reg.History, reg.log, reg.clock);
-    search->Search(pos, posHashList, posHashListSize, *tt);
-
     MoveList moves;
     reg.MoveGen.pseudoLegalMoves(pos, moves);
     reg.MoveGen.removeIllegal(pos, moves);
-    search->scoreMoveList(moves, 0, 0);
 
+    lastSearchNodes = 0;
     if (moves.size == 0) return "swap";
-
     if (bookEnabled) {
         if (const std::optional<MOVE> bm = reg.Book.getBookMove(pos)) {
             reg.log.line(reg.Book.getAllBookMoves(pos));
@@ -77,24 +75,27 @@ std::string COMP_PLAYER::getCommand(const POSITION& position) {
         }
     }
 
-    currentSearch = search.get();
-    lastSearchNodes = 0;
     MOVE best;
     std::vector<uint32_t> claimList = posHashList;
     if (moves.size == 1 && canClaimDraw(pos, claimList, posHashListSize, moves.m[0]).empty()) {
         best = moves.m[0];
         best.score = 0;
-    } else if (randomMode) {
-        best = findSemiRandomMove(*search, moves);
     } else {
-        search->timeLimit(minTimeMillis, maxTimeMillis);
+        SearchLimits limits;
+        limits.maxDepth = randomMode ? 1 : maxDepth;
+        limits.maxNodes = maxNodes;
+        limits.minTimeMillis = minTimeMillis;
+        limits.maxTimeMillis = maxTimeMillis;
         // The larger time is also a hard limit: a root move's tree that has not ended by
         // then is cut off where it stands.
-        if (maxTimeMillis > 0) search->hardStop(nullptr, maxTimeMillis);
-        best = search->iterativeDeepening(moves, maxDepth, maxNodes, verbose);
-        lastSearchNodes = search->totalNodes;
+        if (!randomMode && maxTimeMillis > 0) limits.hardTimeMillis = maxTimeMillis;
+        limits.verbose = verbose;
+        SearchListener listener;
+        listener.running = [this](SEARCH* s) { currentSearch = s; };
+        const SearchResult r = SEARCH::run(reg.searchParts(), pos, posHashList, moves, *tt, limits, listener);
+        best = randomMode ? semiRandomMove(r.best, moves) : r.best;
+        if (!randomMode) lastSearchNodes = r.nodes;
     }
-    currentSearch = nullptr;
     tt->printStats();
 
     std::string answer = TEXTIO::moveToUCIString(best);
@@ -131,9 +132,7 @@ int COMP_PLAYER::moveProbWeight(int score, int bestScore) {
     return static_cast<int>(std::ceil(100.0 * std::exp(-d * d / 2)));
 }
 
-MOVE COMP_PLAYER::findSemiRandomMove(SEARCH& search, MoveList& moves) {
-    search.timeLimit(minTimeMillis, maxTimeMillis);
-    const MOVE best = search.iterativeDeepening(moves, 1, maxNodes, verbose);
+MOVE COMP_PLAYER::semiRandomMove(const MOVE& best, const MoveList& moves) {
     const int b = best.score;
     long long sum = 0;
     for (int i = 0; i < moves.size; i++) sum += moveProbWeight(moves.m[i].score, b);

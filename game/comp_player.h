@@ -51,8 +51,13 @@ public:
     // 100·e^(−d²/2) rounded up, d = (best − score) / 100 pawns.
     static int moveProbWeight(int score, int bestScore);
 
-    double minTimeMillis = 8000;
-    double maxTimeMillis = 10000;
+    // The times of a computer player: it stops after the root move during which the first
+    // has passed (from depth 2 on, unless more time is needed), and at the second at the latest.
+    static constexpr double DEFAULT_MIN_TIME_MILLIS = 8000;
+    static constexpr double DEFAULT_MAX_TIME_MILLIS = 10000;
+
+    double minTimeMillis = DEFAULT_MIN_TIME_MILLIS;
+    double maxTimeMillis = DEFAULT_MAX_TIME_MILLIS;
     int maxDepth = 5;
     int maxNodes = 100000;
     bool verbose = false;
@@ -63,7 +68,9 @@ public:
     int lastSearchNodes = 0;  // nodes of the latest search, 0 when the answer needed none
 
 private:
-    MOVE findSemiRandomMove(SEARCH& search, MoveList& moves);
+    // In random mode: a move drawn by the weights of the scores of a depth-1 search (best
+    // is its answer, moves its root moves with their scores).
+    MOVE semiRandomMove(const MOVE& best, const MoveList& moves);
 
     Registry& reg;
     GAME* game = nullptr;

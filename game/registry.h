@@ -59,8 +59,7 @@ public:
     COMP_PLAYER ComputerPlayer{*this};  // a prototype: each game plays with clones
     BOOK Book{TextIO, MoveGen, random, log};
     GAMESTATE GameState;
-    std::unique_ptr<SEARCH> Search;  // made in stage 2; for the draw tests, never searches
-    std::unique_ptr<GAME> Game;      // the current game; replaced, never reset, by a new game
+    std::unique_ptr<GAME> Game;  // the current game; replaced, never reset, by a new game
 
     // Replaces the current game by a new one between the two players.
     GAME& newGame(std::unique_ptr<PLAYER> white, std::unique_ptr<PLAYER> black) {
@@ -89,13 +88,14 @@ public:
         Evaluate.initAll();
         KillerTable.Init1();
         History.creaHistory();
-        Search = std::make_unique<SEARCH>(MoveGen, Evaluate, TextIO, KillerTable, History, log, clock);
         ComputerPlayer.Init1();
     }
     void stage3() { Book.initBook(false); }
     bool stage1Done() const { return BitBoard.InitWas1; }
     bool stage2Done() const { return BitBoard.InitWas2; }
     bool stage3Done() const { return Book.numBookMoves >= 0; }
+    // What a search works with (SEARCH::run).
+    SearchParts searchParts() { return {MoveGen, Evaluate, TextIO, KillerTable, History, log, clock}; }
     void initAll() {
         stage1();
         stage2();
@@ -117,16 +117,15 @@ inline FreshSearch searchFromNewGame(Registry& reg, const POSITION& pos, int max
     reg.KillerTable.Init1();
     reg.Evaluate.ClearHash();
     tt.nextGeneration();
-    SEARCH search(reg.MoveGen, reg.Evaluate, reg.TextIO, reg.KillerTable, reg.History, reg.log, reg.clock);
-    std::vector<uint32_t> hashList;
-    search.Search(pos, hashList, 0, tt);
     MoveList moves;
     POSITION p = pos;
     reg.MoveGen.legalMoves(p, moves);
     if (moves.size == 0) return {};
-    search.scoreMoveList(moves, 0, 0);
-    const MOVE best = search.iterativeDeepening(moves, maxDepth, maxNodes, false);
-    return {true, best, search.totalNodes};
+    SearchLimits limits;
+    limits.maxDepth = maxDepth;
+    limits.maxNodes = maxNodes;
+    const SearchResult r = SEARCH::run(reg.searchParts(), pos, {}, moves, tt, limits);
+    return {true, r.best, r.nodes};
 }
 
 // A fully built registry with a seeded random source and the real clock (tools and tests).

@@ -45,14 +45,14 @@ protected:
         run->search = std::make_unique<SEARCH>(
             reg->MoveGen, reg->Evaluate, reg->TextIO, reg->KillerTable, reg->History, reg->log, [r, msNodes] {
                 if (!r->search) return 0.0;
-                if (r->raiseFlagAt >= 0 && r->search->totalNodes >= r->raiseFlagAt) r->flag = true;
-                return r->search->totalNodes / msNodes;
+                if (r->raiseFlagAt >= 0 && r->search->nodeCount() >= r->raiseFlagAt) r->flag = true;
+                return r->search->nodeCount() / msNodes;
             });
         POSITION pos = reg->TextIO.readFEN(fenText).pos.value();
         run->search->Search(pos, run->hashList, 0, *run->tt);
         reg->MoveGen.legalMoves(pos, run->moves);
         run->search->scoreMoveList(run->moves, 0, 0);
-        run->search->pvListener = [r](int, int, bool, bool, const MOVE& m) { r->reported.push_back(m); };
+        run->search->listen({[r](const SearchLine& l) { r->reported.push_back(l.move); }, {}, {}});
         return run;
     }
     static bool isLegal(const std::string& fenText, const MOVE& m) {
@@ -80,10 +80,10 @@ TEST_F(SearchStopTest, UnsetOrNeverFiredChangesNothing) {
         const MOVE best = run->search->iterativeDeepening(run->moves, 60, -1, true);
         EXPECT_FALSE(run->search->wasAborted()) << variant;
         if (variant == 0) {
-            expectedNodes = run->search->totalNodes;
+            expectedNodes = run->search->nodeCount();
             expectedMove = TEXTIO::moveToUCIString(best);
         } else {
-            EXPECT_EQ(run->search->totalNodes, expectedNodes) << variant;
+            EXPECT_EQ(run->search->nodeCount(), expectedNodes) << variant;
             EXPECT_EQ(TEXTIO::moveToUCIString(best), expectedMove) << variant;
         }
     }
@@ -97,22 +97,22 @@ TEST_F(SearchStopTest, WithoutHardStopTheRootMoveInProgressIsFinished) {
     limited->search->timeLimit(0, 0);
     const MOVE first = limited->moves.m[0];
     limited->search->iterativeDeepening(limited->moves, 60, -1, false);
-    EXPECT_TRUE(limited->search->StopSearch);
+    EXPECT_TRUE(limited->search->stopRequested());
 
     auto alone = prepare(kMiddlegame);
     MoveList one;
     one.m[one.size++] = first;
     alone->search->iterativeDeepening(one, 0, -1, false);
-    EXPECT_GT(alone->search->totalNodes, 1);
-    EXPECT_EQ(limited->search->totalNodes, alone->search->totalNodes);
+    EXPECT_GT(alone->search->nodeCount(), 1);
+    EXPECT_EQ(limited->search->nodeCount(), alone->search->nodeCount());
 
     // A soft limit of 20 ms (2000 nodes on this clock) is only looked at between root moves:
     // the search goes past it to the end of the root move in progress.
     auto soft = prepare(kMiddlegame);
     soft->search->timeLimit(20, 1e9);
-    soft->search->nodesBetweenTimeCheck = 100;
+    soft->search->setCheckInterval(100);
     soft->search->iterativeDeepening(soft->moves, 60, -1, false);
-    EXPECT_GE(soft->search->totalNodes, 2000);
+    EXPECT_GE(soft->search->nodeCount(), 2000);
     EXPECT_FALSE(soft->search->wasAborted());
 }
 
@@ -120,18 +120,20 @@ TEST_F(SearchStopTest, NoIterationIsBegunAfterTheIterationTime) {
     // 50 ms = 5000 nodes on this clock: the iteration under way then is searched to its end
     // and no other is begun.
     auto run = prepare(kMiddlegame);
-    run->search->newIterationMillis = 50;
+    run->search->iterationTimeLimit(50);
     run->search->hardStop(nullptr, -1, 1000000);  // without the rule, this would end it
     std::vector<int> nodesAtStart;                // by depth - 1
-    run->search->rootMoveListener = [&](int depth, const MOVE&, int number) {
-        if (number == 1) nodesAtStart.push_back(run->search->totalNodes);
+    SearchListener listener;
+    listener.rootMove = [&](int depth, const MOVE&, int number) {
+        if (number == 1) nodesAtStart.push_back(run->search->nodeCount());
         EXPECT_EQ(static_cast<int>(nodesAtStart.size()), depth);
     };
+    run->search->listen(listener);
     const MOVE best = run->search->iterativeDeepening(run->moves, 60, -1, false);
     EXPECT_FALSE(run->search->wasAborted());
     ASSERT_GE(nodesAtStart.size(), 2u);
     EXPECT_LT(nodesAtStart.back(), 5000);
-    EXPECT_GE(run->search->totalNodes, 5000);
+    EXPECT_GE(run->search->nodeCount(), 5000);
     EXPECT_TRUE(isLegal(kMiddlegame, best));
 }
 
@@ -139,19 +141,19 @@ TEST_F(SearchStopTest, DeadlineUnwindsAtTheNextCheckWithACompletedMove) {
     // No soft limits at all: only the hard deadline, 250 ms = 25000 nodes, ends the search,
     // here inside a root move's tree.
     auto run = prepare(kMiddlegame);
-    run->search->nodesBetweenTimeCheck = 100;
+    run->search->setCheckInterval(100);
     run->search->hardStop(nullptr, 250);
     const MOVE best = run->search->iterativeDeepening(run->moves, 60, -1, true);
     EXPECT_TRUE(run->search->wasAborted());
-    EXPECT_GE(run->search->totalNodes, 25000);
+    EXPECT_GE(run->search->nodeCount(), 25000);
     // At most one check interval of tree nodes, with their quiescence, beyond the deadline.
-    EXPECT_LT(run->search->totalNodes, 25000 + 5000);
+    EXPECT_LT(run->search->nodeCount(), 25000 + 5000);
     EXPECT_TRUE(isLegal(kMiddlegame, best));
     // The answer is the move of the last completed root move that was reported best.
     ASSERT_FALSE(run->reported.empty());
     EXPECT_TRUE(best.equalsMove(run->reported.back())) << TEXTIO::moveToUCIString(best);
     // The position is back at the root after the unwinding.
-    EXPECT_EQ(reg->TextIO.toFEN(run->search->pos), kMiddlegame);
+    EXPECT_EQ(reg->TextIO.toFEN(run->search->position()), kMiddlegame);
 }
 
 TEST_F(SearchStopTest, FlagAndNodeLimitStopPromptly) {
@@ -162,27 +164,27 @@ TEST_F(SearchStopTest, FlagAndNodeLimitStopPromptly) {
     Run* r = run.get();
     run->search = std::make_unique<SEARCH>(reg->MoveGen, reg->Evaluate, reg->TextIO, reg->KillerTable,
                                            reg->History, reg->log, [r, &flag] {
-                                               if (r->search && r->search->totalNodes >= 30000) flag = true;
+                                               if (r->search && r->search->nodeCount() >= 30000) flag = true;
                                                return 0.0;
                                            });
     POSITION pos = reg->TextIO.readFEN(kMiddlegame).pos.value();
     run->search->Search(pos, run->hashList, 0, *run->tt);
     run->search->scoreMoveList(run->moves, 0, 0);
-    run->search->nodesBetweenTimeCheck = 100;
+    run->search->setCheckInterval(100);
     run->search->hardStop(&flag);
     const MOVE best = run->search->iterativeDeepening(run->moves, 60, -1, false);
     EXPECT_TRUE(flag.load());
     EXPECT_TRUE(run->search->wasAborted());
-    EXPECT_LT(run->search->totalNodes, 30000 + 5000);
+    EXPECT_LT(run->search->nodeCount(), 30000 + 5000);
     EXPECT_TRUE(isLegal(kMiddlegame, best));
 
     auto limited = prepare(kMiddlegame);
-    limited->search->nodesBetweenTimeCheck = 100;
+    limited->search->setCheckInterval(100);
     limited->search->hardStop(nullptr, -1, 20000);
     const MOVE b2 = limited->search->iterativeDeepening(limited->moves, 60, -1, false);
     EXPECT_TRUE(limited->search->wasAborted());
-    EXPECT_GE(limited->search->totalNodes, 20000);
-    EXPECT_LT(limited->search->totalNodes, 20000 + 5000);
+    EXPECT_GE(limited->search->nodeCount(), 20000);
+    EXPECT_LT(limited->search->nodeCount(), 20000 + 5000);
     EXPECT_TRUE(isLegal(kMiddlegame, b2));
 }
 
@@ -196,7 +198,7 @@ TEST_F(SearchStopTest, StopBeforeAnyRootMoveEndsStillGivesALegalMove) {
     const MOVE best = run->search->iterativeDeepening(run->moves, 60, -1, false);
     EXPECT_TRUE(run->search->wasAborted());
     EXPECT_TRUE(best.equalsMove(first));
-    EXPECT_EQ(run->search->totalNodes, 0);
+    EXPECT_EQ(run->search->nodeCount(), 0);
     POSITION pos = reg->TextIO.readFEN(kMiddlegame).pos.value();
     EXPECT_EQ(run->tt->probe(pos.historyHash()).Stype, TTEntry::T_EMPTY);
 }
@@ -217,7 +219,7 @@ TEST_F(SearchStopTest, HostilePositionsAnswerWithinEveryLimit) {
             SCOPED_TRACE(std::string(fenText) + ": " + names[limit]);
             auto run = prepare(fenText);
             SEARCH& s = *run->search;
-            s.nodesBetweenTimeCheck = 100;
+            s.setCheckInterval(100);
             int maxDepth = 60, maxNodes = -1;
             if (limit == HARD_NODES) s.hardStop(nullptr, -1, kNodes);
             if (limit == DEADLINE) s.hardStop(nullptr, kNodes / 100.0);
@@ -229,14 +231,14 @@ TEST_F(SearchStopTest, HostilePositionsAnswerWithinEveryLimit) {
             if (limit == DEPTH_ONLY) maxDepth = 0;
             const MOVE best = s.iterativeDeepening(run->moves, maxDepth, maxNodes, false);
             EXPECT_TRUE(isLegal(fenText, best));
-            EXPECT_EQ(reg->TextIO.toFEN(s.pos), fenText);
-            if (limit == HARD_NODES) EXPECT_EQ(s.totalNodes, kNodes);
-            if (limit == DEADLINE || limit == FLAG) EXPECT_LE(s.totalNodes, kNodes + 100);
+            EXPECT_EQ(reg->TextIO.toFEN(s.position()), fenText);
+            if (limit == HARD_NODES) EXPECT_EQ(s.nodeCount(), kNodes);
+            if (limit == DEADLINE || limit == FLAG) EXPECT_LE(s.nodeCount(), kNodes + 100);
             EXPECT_EQ(s.wasAborted(), limit <= FLAG);
             if (limit >= SOFT_NODES) {
                 // One iteration: per root move one quiescence search, or one per reply when
                 // the move gives check; here fewer than three per root move on average.
-                EXPECT_LE(s.totalNodes, run->moves.size * 3LL * SEARCH::QUIESCE_NODE_BUDGET);
+                EXPECT_LE(s.nodeCount(), run->moves.size * 3LL * SEARCH::QUIESCE_NODE_BUDGET);
             }
         }
     }

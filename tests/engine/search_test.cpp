@@ -59,14 +59,14 @@ protected:
             clk->reads++;
             return clk->now += clk->step;
         });
-        s->nodesBetweenTimeCheck = 1 << 30;
+        s->setCheckInterval(1 << 30);
         s->timeLimit(minMs, maxMs);
         return s;
     }
     // The legal root moves, scored as the computer player scores them.
     static MoveList rootMoves(SEARCH& s) {
         MoveList ml;
-        POSITION p = s.pos;
+        POSITION p = s.position();
         reg->MoveGen.legalMoves(p, ml);
         s.scoreMoveList(ml, 0, 0);
         return ml;
@@ -175,7 +175,7 @@ TEST_F(SearchTest, RepetitionCountsTheGameHistoryAndTheSearchPathDifferently) {
         EXPECT_EQ(SEARCH::canClaimDrawRep(pos, list, n, c.firstNew), c.draw);
         // The same rule inside the search: a repeated node scores 0 before anything else.
         auto s = makeSearch(pos, steadyMillis, list);
-        s->posHashFirstNew = c.firstNew;
+        s->setFirstNewKey(c.firstNew);
         const int score = s->negaScout(-32000, 32000, 1, 2, -1, false);
         if (c.draw)
             EXPECT_EQ(score, 0);
@@ -205,7 +205,7 @@ TEST_F(SearchTest, NullMoveConditions) {
     };
     for (const Case& c : cases) {
         auto s = makeSearch(fen(c.fen));
-        s->searchTreeInfo[2].allowNullMove = !c.afterNullMove;
+        s->treeInfo(2).allowNullMove = !c.afterNullMove;
         EXPECT_EQ(s->nullMoveWindow(2, c.depth, c.beta, c.inCheck) && s->nullMoveMaterial(), c.expected)
             << c.fen << " depth " << c.depth;
     }
@@ -243,8 +243,8 @@ TEST_F(SearchTest, SoftTimeLimitStopsAfterTheRootMoveThatPassedIt) {
     // The closing statistics line, read at the last clock reading.
     const double elapsed = (clk->reads - 1) * 100.0;
     ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.back(), "nodes:" + std::to_string(s->totalNodes) +
-                                " nps:" + std::to_string(static_cast<int>(s->totalNodes / (elapsed / 1000))) +
+    EXPECT_EQ(lines.back(), "nodes:" + std::to_string(s->nodeCount()) + " nps:" +
+                                std::to_string(static_cast<int>(s->nodeCount() / (elapsed / 1000))) +
                                 " time:" + std::to_string(static_cast<int>(elapsed / 1000)));
 }
 
@@ -272,7 +272,7 @@ TEST_F(SearchTest, NodeLimitFinishesTheIteration) {
     MoveList ml2 = rootMoves(*s2);
     captureLog();
     s2->iterativeDeepening(ml2, 100, 2000, false);
-    EXPECT_GE(s2->totalNodes, 2000);
+    EXPECT_GE(s2->nodeCount(), 2000);
     const std::vector<std::string> d = depthLines();
     ASSERT_GE(d.size(), 2u);
     EXPECT_EQ(d, depths(1, static_cast<int>(d.size())));
@@ -387,7 +387,7 @@ TEST_F(SearchTest, IdenticalSearchesAfterANewGameAgree) {
             auto s = makeSearch(fen(f));
             MoveList ml = rootMoves(*s);
             moves[run] = TEXTIO::moveToUCIString(s->iterativeDeepening(ml, 4, -1, false));
-            nodes[run] = s->totalNodes;
+            nodes[run] = s->nodeCount();
         }
         EXPECT_EQ(nodes[0], nodes[1]) << f;
         EXPECT_EQ(moves[0], moves[1]) << f;
@@ -399,11 +399,11 @@ TEST_F(SearchTest, SearchLeavesPositionAndHistoryAsItFoundThem) {
     auto s = makeSearch(pos, steadyMillis, {11, 22, 33});
     MoveList ml = rootMoves(*s);
     s->iterativeDeepening(ml, 3, -1, false);
-    EXPECT_TRUE(s->pos == pos);
-    EXPECT_EQ(s->posHashListSize, 3);
+    EXPECT_TRUE(s->position() == pos);
+    EXPECT_EQ(s->keyCount(), 3);
     EXPECT_EQ(hashList[0], 11u);
     EXPECT_EQ(hashList[2], 33u);
-    EXPECT_EQ(s->pos.consistencyError(), "");
+    EXPECT_EQ(s->position().consistencyError(), "");
 }
 
 TEST_F(SearchTest, LinesEndAtTheLastPlyRecord) {
@@ -422,8 +422,8 @@ TEST_F(SearchTest, LinesEndAtTheLastPlyRecord) {
         const int q = s->quiesce(-32000, 32000, ply, 0, false);
         EXPECT_LE(q, 32000);
         EXPECT_GE(q, -32000);
-        EXPECT_TRUE(s->pos == pos);
-        EXPECT_EQ(s->posHashListSize, 0);
+        EXPECT_TRUE(s->position() == pos);
+        EXPECT_EQ(s->keyCount(), 0);
     }
 }
 

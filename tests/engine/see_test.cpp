@@ -64,19 +64,19 @@ TEST_F(SeeTest, ExchangeValues) {
     };
     for (const Case& c : cases) {
         SEARCH& s = searchOn(c.fen);
-        const POSITION before = s.pos;
+        const POSITION before = s.position();
         const MOVE m = mv(c.move);
         EXPECT_EQ(s.SEE(m), c.see) << c.fen << " " << c.move;
         EXPECT_EQ(s.negSEE(m), c.negSee) << c.fen << " " << c.move;
-        EXPECT_TRUE(s.pos == before) << c.fen;
+        EXPECT_TRUE(s.position() == before) << c.fen;
     }
 }
 
 TEST_F(SeeTest, CaptureOfTheKingScoresAtOnce) {
     SEARCH& s = searchOn(TEXTIO::startPosFEN);
-    const POSITION before = s.pos;
+    const POSITION before = s.position();
     EXPECT_EQ(s.SEE(MOVE(3, 60, 0)), 9900);  // d1 onto the black king's square
-    EXPECT_TRUE(s.pos == before);
+    EXPECT_TRUE(s.position() == before);
 }
 
 TEST_F(SeeTest, MainSearchScoreBands) {
@@ -92,19 +92,19 @@ TEST_F(SeeTest, MainSearchScoreBands) {
     // Without killers or history every quiet move scores 0; captures score their exchange.
     EXPECT_EQ(scoreOf(e3, 4), 0);
     EXPECT_EQ(scoreOf(qxd5, 4), -1100);
-    s.kt.addKiller(4, e4);
-    s.kt.addKiller(4, e3);
-    s.kt.addKiller(2, nf3);
-    s.kt.addKiller(2, nh3);
+    s.killers().addKiller(4, e4);
+    s.killers().addKiller(4, e3);
+    s.killers().addKiller(2, nf3);
+    s.killers().addKiller(2, nh3);
     EXPECT_EQ(scoreOf(e3, 4), 54);
     EXPECT_EQ(scoreOf(e4, 4), 53);
     EXPECT_EQ(scoreOf(nh3, 4), 52);
     EXPECT_EQ(scoreOf(nf3, 4), 51);
-    s.kt.addKiller(4, qxd5);
+    s.killers().addKiller(4, qxd5);
     EXPECT_EQ(scoreOf(qxd5, 4), -1100 + 54);
     // History lifts quiet moves into 0..49.
-    s.ht.addSuccess(s.pos, mv("d1d2"), 3);
-    s.ht.addFail(s.pos, mv("d1d2"), 1);
+    s.history().addSuccess(s.position(), mv("d1d2"), 3);
+    s.history().addFail(s.position(), mv("d1d2"), 1);
     EXPECT_EQ(scoreOf(mv("d1d2"), 4), 36);
     // Scoring starts at the given index.
     MoveList l;

@@ -205,7 +205,7 @@ TEST(CompPlayerClock, TheLargerTimeCutsARootMoveShort) {
     auto rnd = std::make_shared<SeededRandom>(3);
     Registry reg(
         [&player] {
-            return player && player->currentSearch ? player->currentSearch->totalNodes / 10.0 : 0.0;
+            return player && player->currentSearch ? player->currentSearch->nodeCount() / 10.0 : 0.0;
         },
         [rnd] { return (*rnd)(); });
     reg.initAll();

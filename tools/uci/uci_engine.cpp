@@ -233,20 +233,22 @@ void UciEngine::startHelpers(const Job& job) {
     for (auto& h : helpers) {
         h->liveNodes = 0;
         // Copies made here: the main search changes the scores of its root list.
-        h->thread = std::thread(
-            [this, pos = job.pos, hashList = job.hashList, moves = job.moves, helper = h.get()]() mutable {
-                Registry& r = *helper->reg;
-                SEARCH search(r.MoveGen, r.Evaluate, r.TextIO, r.KillerTable, r.History, r.log, r.clock);
-                const int listSize = static_cast<int>(hashList.size());
-                search.Search(pos, hashList, listSize, *tt);
-                search.hardStop(&helperStop);
-                search.nodesBetweenTimeCheck = TIMED_NODE_CHECK;
-                search.rootMoveListener = [&search, helper](int, const MOVE&, int) {
-                    helper->liveNodes.store(search.totalNodes, std::memory_order_relaxed);
-                };
-                search.iterativeDeepening(moves, UNLIMITED_DEPTH, -1, false);
-                helper->nodes = search.totalNodes;
-            });
+        h->thread = std::thread([this, pos = job.pos, hashList = job.hashList, moves = job.moves,
+                                 helper = h.get()]() mutable {
+            SearchLimits limits;
+            limits.maxDepth = UNLIMITED_DEPTH;
+            limits.stopFlag = &helperStop;
+            limits.checkInterval = TIMED_NODE_CHECK;
+            limits.bestFirst = true;
+            SEARCH* running = nullptr;
+            SearchListener listener;
+            listener.running = [&running](SEARCH* s) { running = s; };
+            listener.rootMove = [&running, helper](int, const MOVE&, int) {
+                helper->liveNodes.store(running->nodeCount(), std::memory_order_relaxed);
+            };
+            helper->nodes =
+                SEARCH::run(helper->reg->searchParts(), pos, hashList, moves, *tt, limits, listener).nodes;
+        });
     }
 }
 
@@ -492,10 +494,12 @@ void UciEngine::go(const std::vector<std::string>& args) {
         job.maxNodes = l.maxNodes;
         if (p.depth > 0) job.maxDepth = std::min(job.maxDepth, p.depth - 1);
         if (p.nodes >= 0) job.maxNodes = std::min<long long>(job.maxNodes, p.nodes);
-        job.time = {8000, 10000};
+        job.time = {COMP_PLAYER::DEFAULT_MIN_TIME_MILLIS, COMP_PLAYER::DEFAULT_MAX_TIME_MILLIS};
         if (!hold) {
             const MoveTime clock = timeFor(p);
-            if (clock.soft >= 0) job.time = {std::min(clock.soft, 8000.0), std::min(clock.hard, 10000.0)};
+            if (clock.soft >= 0)
+                job.time = {std::min(clock.soft, COMP_PLAYER::DEFAULT_MIN_TIME_MILLIS),
+                            std::min(clock.hard, COMP_PLAYER::DEFAULT_MAX_TIME_MILLIS)};
         }
     } else {
         job.maxDepth = p.depth > 0 ? p.depth - 1 : UNLIMITED_DEPTH;
@@ -515,19 +519,19 @@ void UciEngine::go(const std::vector<std::string>& args) {
     worker = std::thread([this, j = std::move(job)]() mutable { runSearch(std::move(j)); });
 }
 
-std::string UciEngine::pvText(SEARCH& search, const MOVE& m) const {
-    std::string pv;
-    for (const MOVE& pm : search.tt->extractPVMoves(search.pos, m)) {
-        pv += ' ';
-        pv += TEXTIO::moveToUCIString(pm);
+std::string UciEngine::pvText(const std::vector<MOVE>& pv, const MOVE& m) {
+    std::string text;
+    for (const MOVE& pm : pv) {
+        text += ' ';
+        text += TEXTIO::moveToUCIString(pm);
     }
-    if (pv.empty()) pv = " " + TEXTIO::moveToUCIString(m);
-    return pv;
+    if (text.empty()) text = " " + TEXTIO::moveToUCIString(m);
+    return text;
 }
 
-std::string UciEngine::statsText(const SEARCH& search, const Progress& run) const {
-    const double ms = std::max(0.0, search.rtime() - run.tStart);
-    long long nodes = run.nodesBefore + search.totalNodes;
+std::string UciEngine::statsText(const Progress& run, long long runningNodes) const {
+    const double ms = std::max(0.0, reg->clock() - run.tStart);
+    long long nodes = run.nodesBefore + runningNodes;
     if (run.helpersRunning)
         for (const auto& h : helpers) nodes += h->liveNodes.load(std::memory_order_relaxed);
     const long long nps = ms > 0 ? static_cast<long long>(static_cast<double>(nodes) * 1000.0 / ms) : 0;
@@ -538,55 +542,62 @@ std::string UciEngine::statsText(const SEARCH& search, const Progress& run) cons
 void UciEngine::runSearch(Job job) {
     MOVE best;
     if (job.moves.size > 0) {
-        tt->nextGeneration();
-        SEARCH search(reg->MoveGen, reg->Evaluate, reg->TextIO, reg->KillerTable, reg->History, reg->log,
-                      reg->clock);
-        const int listSize = static_cast<int>(job.hashList.size());
-        search.Search(job.pos, job.hashList, listSize, *tt);
-        search.scoreMoveList(job.moves, 0, 0);
-        // Best-ordered first, so that even a search stopped inside its first root move
-        // answers with a sensible move. The app's player keeps the generator's order.
-        if (!job.appLimits)
-            std::stable_sort(job.moves.m, job.moves.m + job.moves.size,
-                             [](const MOVE& a, const MOVE& b) { return a.score > b.score; });
+        tt->nextGeneration();  // one for the whole go: MultiPV's lines and the helpers share it
         Progress run;
-        run.tStart = search.rtime();
-        search.rootMoveListener = [&](int depth, const MOVE& m, int number) {
-            if (search.rtime() - run.tStart < CURRMOVE_AFTER_MS) return;
+        run.tStart = reg->clock();
+        SearchListener listener;
+        listener.rootMove = [&](int depth, const MOVE& m, int number) {
+            if (reg->clock() - run.tStart < CURRMOVE_AFTER_MS) return;
             send("info depth " + std::to_string(depth) + " currmove " + TEXTIO::moveToUCIString(m) +
                  " currmovenumber " + std::to_string(run.movesBefore + number));
         };
         if (job.lines > 1 && job.moves.size > 1) {
-            best = searchLines(search, job, run);
+            best = searchLines(job, run, listener);
         } else {
-            search.timeLimit(job.time.soft, job.time.hard);
-            search.newIterationMillis = job.time.iteration;
-            search.hardStop(&stopFlag, job.time.hard, job.hardNodes);
-            if (!job.appLimits) search.nodesBetweenTimeCheck = TIMED_NODE_CHECK;
             std::string lastLine;
-            search.pvListener = [&](int depth, int score, bool upper, bool lower, const MOVE& m) {
-                const std::string pv = pvText(search, m);
-                std::string line = "info depth " + std::to_string(depth) + " seldepth " +
-                                   std::to_string(std::max(depth, search.selDepth)) + " score " +
-                                   scoreText(score) +
-                                   (lower   ? " lowerbound"
-                                    : upper ? " upperbound"
-                                            : "");
+            listener.line = [&](const SearchLine& l) {
+                const std::string pv = pvText(l.pv, l.move);
+                std::string line = "info depth " + std::to_string(l.depth) + " seldepth " +
+                                   std::to_string(std::max(l.depth, l.selDepth)) + " score " +
+                                   scoreText(l.score) +
+                                   (l.lowerBound   ? " lowerbound"
+                                    : l.upperBound ? " upperbound"
+                                                   : "");
                 // Depth 1 reports after every root move; the unchanged ones are left out.
                 const std::string key = line + pv;
                 if (key == lastLine) return;
                 lastLine = key;
-                send(line + statsText(search, run) + " pv" + pv);
+                send(line + statsText(run, l.nodes) + " pv" + pv);
             };
+            SearchLimits limits;
+            limits.maxDepth = job.maxDepth;
+            limits.maxNodes = job.maxNodes;
+            limits.minTimeMillis = job.time.soft;
+            limits.maxTimeMillis = job.time.hard;
+            limits.newIterationMillis = job.time.iteration;
+            limits.stopFlag = &stopFlag;
+            limits.hardTimeMillis = job.time.hard;
+            limits.hardNodes = job.hardNodes;
+            limits.verbose = true;
+            // Best-ordered first, so that even a search stopped inside its first root move
+            // answers with a sensible move. The app's player keeps the generator's order and
+            // its own node check.
+            if (!job.appLimits) {
+                limits.checkInterval = TIMED_NODE_CHECK;
+                limits.bestFirst = true;
+            }
             // A node limit is a count of one search's nodes: it runs alone.
             const bool helped = !job.appLimits && !helpers.empty() && job.hardNodes < 0;
             if (helped) startHelpers(job);
             run.helpersRunning = helped;
-            best = search.iterativeDeepening(job.moves, job.maxDepth, job.maxNodes, true);
+            const SearchResult r =
+                SEARCH::run(reg->searchParts(), job.pos, job.hashList, job.moves, *tt, limits, listener);
             run.helpersRunning = false;
+            best = r.best;
+            run.nodesBefore += r.nodes;
             if (helped) run.nodesBefore += stopHelpers();
         }
-        send("info" + statsText(search, run));
+        send("info" + statsText(run, 0));
     }
     std::unique_lock<std::mutex> lock(stateMutex);
     stateChanged.wait(lock, [this] { return !holdBestMove; });
@@ -597,7 +608,7 @@ void UciEngine::runSearch(Job job) {
     stateChanged.notify_all();
 }
 
-MOVE UciEngine::searchLines(SEARCH& search, Job& job, Progress& run) {
+MOVE UciEngine::searchLines(Job& job, Progress& run, const SearchListener& listener) {
     // Depth by depth, each line is the best move among those the earlier lines of the depth
     // left, searched to that depth (the table keeps the shallower iterations cheap). A depth
     // is reported when all its lines are done, best first; a stopped depth is not.
@@ -609,7 +620,6 @@ MOVE UciEngine::searchLines(SEARCH& search, Job& job, Progress& run) {
     const int lines = std::min(job.lines, job.moves.size);
     std::vector<Line> done;
     MOVE fallback = job.moves.m[0];
-    const int listSize = static_cast<int>(job.hashList.size());
     bool cut = false;
     for (int depth = 1; depth <= job.maxDepth + 1 && !cut; depth++) {
         // The lines of the depth before lead the root list, in their order.
@@ -623,25 +633,34 @@ MOVE UciEngine::searchLines(SEARCH& search, Job& job, Progress& run) {
         std::vector<Line> found;
         run.movesBefore = 0;
         for (int k = 0; k < lines && !cut; k++) {
-            const double elapsed = search.rtime() - run.tStart;
+            const double elapsed = reg->clock() - run.tStart;
             const double hardLeft = job.time.hard >= 0 ? job.time.hard - elapsed : -1;
             const long long nodesLeft = job.hardNodes >= 0 ? job.hardNodes - run.nodesBefore : -1;
             if ((job.time.hard >= 0 && hardLeft <= 0) || (job.hardNodes >= 0 && nodesLeft <= 0)) {
                 cut = true;
                 break;
             }
-            search.Search(job.pos, job.hashList, listSize, *tt);
-            search.timeLimit(-1, -1);
-            search.hardStop(&stopFlag, hardLeft, nodesLeft);
-            search.nodesBetweenTimeCheck = TIMED_NODE_CHECK;
-            const MOVE m = search.iterativeDeepening(rest, depth - 1, -1, true);
-            run.nodesBefore += search.totalNodes;
+            SearchLimits limits;
+            limits.maxDepth = depth - 1;
+            limits.stopFlag = &stopFlag;
+            limits.hardTimeMillis = hardLeft;
+            limits.hardNodes = nodesLeft;
+            limits.checkInterval = TIMED_NODE_CHECK;
+            limits.verbose = true;
+            // The first search orders the root moves best first; later lists keep the order
+            // they are given.
+            limits.bestFirst = depth == 1 && k == 0;
+            const SearchResult r =
+                SEARCH::run(reg->searchParts(), job.pos, job.hashList, rest, *tt, limits, listener);
+            if (limits.bestFirst) job.moves = rest;
+            const MOVE m = r.best;
+            run.nodesBefore += r.nodes;
             if (depth == 1 && k == 0) fallback = m;
-            cut = search.wasAborted() || stopFlag.load() ||
-                  (job.time.hard >= 0 && search.rtime() - run.tStart >= job.time.hard) ||
+            cut = r.aborted || stopFlag.load() ||
+                  (job.time.hard >= 0 && reg->clock() - run.tStart >= job.time.hard) ||
                   (job.hardNodes >= 0 && run.nodesBefore >= job.hardNodes);
             if (cut) break;
-            found.push_back({m, std::max(depth, search.selDepth), pvText(search, m)});
+            found.push_back({m, std::max(depth, r.selDepth), pvText(tt->extractPVMoves(job.pos, m), m)});
             // The move found leaves the list of the next line.
             int at = 0;
             while (!rest.m[at].equalsMove(m)) at++;
@@ -655,9 +674,9 @@ MOVE UciEngine::searchLines(SEARCH& search, Job& job, Progress& run) {
         for (size_t k = 0; k < found.size(); k++)
             send("info depth " + std::to_string(depth) + " seldepth " + std::to_string(found[k].selDepth) +
                  " multipv " + std::to_string(k + 1) + " score " + scoreText(found[k].move.score) +
-                 statsText(search, run) + " pv" + found[k].pv);
+                 statsText(run, 0) + " pv" + found[k].pv);
         done = std::move(found);
-        if (job.time.soft >= 0 && search.rtime() - run.tStart >= job.time.soft) break;
+        if (job.time.soft >= 0 && reg->clock() - run.tStart >= job.time.soft) break;
         if (job.maxNodes >= 0 && run.nodesBefore >= job.maxNodes) break;
     }
     return done.empty() ? fallback : done[0].move;

@@ -94,9 +94,11 @@ private:
     void startHelpers(const Job& job);
     long long stopHelpers();  // their nodes
     void setThreads(int n);
-    MOVE searchLines(SEARCH& search, Job& job, Progress& run);
-    std::string pvText(SEARCH& search, const MOVE& m) const;
-    std::string statsText(const SEARCH& search, const Progress& run) const;
+    MOVE searchLines(Job& job, Progress& run, const SearchListener& listener);
+    // The moves of pv in coordinates, each after a space; m alone when pv is empty.
+    static std::string pvText(const std::vector<MOVE>& pv, const MOVE& m);
+    // The figures of the go command so far, the running search's runningNodes included.
+    std::string statsText(const Progress& run, long long runningNodes) const;
     void info(std::string_view text) const;
     void send(std::string_view line) const;
     MoveTime timeFor(const GoParams& p) const;

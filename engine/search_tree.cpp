@@ -10,6 +10,22 @@ namespace {
 using P = PIECE;
 constexpr int value(int piece) { return psqt::pieceValue[piece]; }
 constexpr int MATE_LIMIT = SEARCH::MATE0 / 2;  // beyond this a score is a mate score
+// A move list of the generator's pool, handed back when the handle goes out of scope: on
+// every way out of the function that took it.
+class PooledMoveList {
+public:
+    explicit PooledMoveList(MOVEGEN& mg) : mg(mg), list(mg.getMoveListObj()) {}
+    ~PooledMoveList() { mg.returnMoveList(list); }
+    PooledMoveList(const PooledMoveList&) = delete;
+    PooledMoveList& operator=(const PooledMoveList&) = delete;
+    MoveList& operator*() const { return *list; }
+    MoveList* operator->() const { return list; }
+
+private:
+    MOVEGEN& mg;
+    MoveList* list;
+};
+
 }  // namespace
 
 // A line that reaches the last per-ply record ends there with the static evaluation, so no
@@ -53,12 +69,10 @@ int SEARCH::negaScout(int alpha, int beta, int ply, int depth, int recaptureSqua
     if (canClaimDraw50(pos)) {
         if (mg.canTakeKing(pos)) return MATE0 - ply;
         if (inCheck) {
-            MoveList* list = mg.getMoveListObj();
+            PooledMoveList list(mg);
             mg.pseudoLegalMoves(pos, *list);
             mg.removeIllegal(pos, *list);
-            const bool mated = list->size == 0;
-            mg.returnMoveList(list);
-            if (mated) return -(MATE0 - (ply + 1));
+            if (list->size == 0) return -(MATE0 - (ply + 1));
         }
         return 0;
     }
@@ -176,7 +190,7 @@ int SEARCH::negaScout(int alpha, int beta, int ply, int depth, int recaptureSqua
     }
 
     // Step 13. Moves: the hash move first, the rest scored when they are reached.
-    MoveList* list = mg.getMoveListObj();
+    PooledMoveList list(mg);
     if (inCheck)
         mg.checkEvasions(pos, *list);
     else
@@ -218,10 +232,7 @@ int SEARCH::negaScout(int alpha, int beta, int ply, int depth, int recaptureSqua
         if (scored && i > 0 && i + 1 < list->size) pick(i + 1);
         MOVE& m = list->m[i];
         const int victim = pos.getPiece(m.to);
-        if (victim == enemyKing) {
-            mg.returnMoveList(list);
-            return MATE0 - ply;
-        }
+        if (victim == enemyKing) return MATE0 - ply;
         const bool capture = victim != P::EMPTY;
         const bool promotion = m.promoteTo != P::EMPTY;
         int childRecapture = -1;
@@ -272,10 +283,7 @@ int SEARCH::negaScout(int alpha, int beta, int ply, int depth, int recaptureSqua
             }
             posHashListSize--;
             pos.unMakeMove(m, ui);
-            if (aborted) {
-                mg.returnMoveList(list);
-                return 0;
-            }
+            if (aborted) return 0;
         }
         m.score = score;
         if (score != illegal) haveLegal = true;
@@ -297,24 +305,19 @@ int SEARCH::negaScout(int alpha, int beta, int ply, int depth, int recaptureSqua
                         ht.addFail(pos, list->m[j], depth / plyScale);
             }
             tt->insert(key, m, TTEntry::T_GE, ply, depth, evalScore);
-            mg.returnMoveList(list);
             return alpha;
         }
         b = alpha + 1;
     }
 
     // Steps 16 and 17.
-    if (!haveLegal && !inCheck) {
-        mg.returnMoveList(list);
-        return 0;  // stalemate
-    }
+    if (!haveLegal && !inCheck) return 0;  // stalemate
     if (bestIndex >= 0) {
         tt->insert(key, list->m[bestIndex], TTEntry::T_EXACT, ply, depth, evalScore);
     } else {
         emptyMove.score = best;
         tt->insert(key, emptyMove, TTEntry::T_LE, ply, depth, evalScore);
     }
-    mg.returnMoveList(list);
     return best;  // with no legal move in check, the mated score of this ply
 }
 
@@ -351,7 +354,7 @@ int SEARCH::quiesce(int alpha, int beta, int ply, int depth, bool inCheck) {
     const bool withChecks = depth > -3;
 
     // Step 5.
-    MoveList* list = mg.getMoveListObj();
+    PooledMoveList list(mg);
     if (inCheck)
         mg.checkEvasions(pos, *list);
     else if (withChecks)
@@ -371,10 +374,7 @@ int SEARCH::quiesce(int alpha, int beta, int ply, int depth, bool inCheck) {
         if (i < 8) selectBest(*list, i);
         const MOVE& m = list->m[i];
         const int victim = pos.getPiece(m.to);
-        if (victim == enemyKing) {
-            mg.returnMoveList(list);
-            return MATE0 - ply;
-        }
+        if (victim == enemyKing) return MATE0 - ply;
         int gc = -1;  // givesCheck, computed once when needed
         if (!inCheck) {
             if (victim == P::EMPTY && m.promoteTo == P::EMPTY) {
@@ -408,22 +408,15 @@ int SEARCH::quiesce(int alpha, int beta, int ply, int depth, bool inCheck) {
         pos.makeMove(m, ui);
         score = -quiesce(-beta, -alpha, ply + 1, depth - 1, childInCheck);
         pos.unMakeMove(m, ui);
-        if (aborted) {
-            mg.returnMoveList(list);
-            return 0;
-        }
+        if (aborted) return 0;
         if (score > best) {
             best = score;
             if (score > alpha) {
                 alpha = score;
-                if (alpha >= beta) {
-                    mg.returnMoveList(list);
-                    return alpha;
-                }
+                if (alpha >= beta) return alpha;
             }
         }
     }
-    mg.returnMoveList(list);
     return best;
 }
 

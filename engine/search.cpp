@@ -7,6 +7,17 @@
 
 namespace orvane {
 
+namespace {
+// The aspiration window: this far on either side of the last iteration's score; a first
+// fail high widens it by the second, any later one opens it.
+constexpr int ASPIRATION_HALF_WIDTH = 20;
+constexpr int FAIL_HIGH_WIDENING = 40;
+constexpr int WINDOW_OPEN = 64000;
+// Root moves from this index on, in iterations from this depth on, are reduced when quiet.
+constexpr int ROOT_LMR_FIRST_MOVE = 3;
+constexpr int ROOT_LMR_MIN_DEPTH = 3;
+}  // namespace
+
 SEARCH::SEARCH(MOVEGEN& moveGen, EVALUATE& evaluate, const TEXTIO& textIO, const KILLERTABLE& killers,
                const HISTORY& history, const LOG& log, Clock clock)
     : pos(textIO.readFEN(TEXTIO::startPosFEN).pos.value()),
@@ -65,7 +76,7 @@ void SEARCH::Search(const POSITION& p, std::vector<uint32_t>& list, int listSize
 }
 
 MOVE SEARCH::iterativeDeepening(MoveList& moves, int maxDepth, int maxNodesLimit, bool verboseOutput) {
-    // Steps 1 to 4.
+    // Set-up: the clock, the root list and the limits.
     tStart = tLastStats = rtime();
     totalNodes = 0;
     if (moves.size == 0) return MOVE();  // nothing to choose from: no move
@@ -91,25 +102,28 @@ MOVE SEARCH::iterativeDeepening(MoveList& moves, int maxDepth, int maxNodesLimit
         return score;
     };
 
-    // Step 5.
+    // Iterative deepening: one iteration per depth, an aspiration window around the last score.
     for (int depth = 1; !StopSearch; depth++) {
         if (depth > 1 && newIterationMillis >= 0 && rtime() - tStart >= newIterationMillis) break;
         nodes = qNodes = 0;
         log.line("Depth:" + std::to_string(depth));
-        int alpha = depth > 1 ? std::max(prevScore - 20, -MATE0) : -MATE0;
+        int alpha = depth > 1 ? std::max(prevScore - ASPIRATION_HALF_WIDTH, -MATE0) : -MATE0;
         int bestScore = -MATE0;
         bool needMoreTime = false;
         for (int i = 0; i < static_cast<int>(root.size()); i++) {
-            // Root move step 1 to 7.
+            // The root move, searched with a reduction when it is late and quiet.
             MOVE& m = *root[i].move;
             if (listener.rootMove) listener.rootMove(depth, m, i + 1);
             searchNeedMoreTime = i > 0;
             nodes = qNodes = 0;
             (*posHashList)[posHashListSize++] = pos.zobristHash();
             const bool checks = mg.givesCheck(pos, m);
-            int beta = depth == 1 ? MATE0 : i == 0 ? std::min(prevScore + 20, MATE0) : alpha + 1;
-            const int reduce = depth >= 3 && i >= 3 && pos.getPiece(m.to) == PIECE::EMPTY &&
-                                       m.promoteTo == PIECE::EMPTY && !checks && !passedPawnPush(pos, m)
+            int beta = depth == 1 ? MATE0
+                       : i == 0   ? std::min(prevScore + ASPIRATION_HALF_WIDTH, MATE0)
+                                  : alpha + 1;
+            const int reduce = depth >= ROOT_LMR_MIN_DEPTH && i >= ROOT_LMR_FIRST_MOVE &&
+                                       pos.getPiece(m.to) == PIECE::EMPTY && m.promoteTo == PIECE::EMPTY &&
+                                       !checks && !passedPawnPush(pos, m)
                                    ? 1
                                    : 0;
             pos.makeMove(m, ui);
@@ -131,12 +145,12 @@ MOVE SEARCH::iterativeDeepening(MoveList& moves, int maxDepth, int maxNodesLimit
             tt->insert(pos.historyHash(), m, type, 0, depth, UNKNOWN_SCORE);
 
             if (score >= beta) {
-                // Step 8. Fail high: widen the window above.
-                int d = 40;
+                // Fail high: widen the window above.
+                int d = FAIL_HIGH_WIDENING;
                 // A window that reaches MATE0 cannot widen further: no score reaches it.
                 while (score >= beta && beta < MATE0 && !StopSearch) {
                     beta = std::min(score + d, MATE0);
-                    d = 64000;
+                    d = WINDOW_OPEN;
                     if (i != 0) needMoreTime = true;
                     bestMove = &m;
                     if (verbose) notifyPV(depth, score, false, true, m);
@@ -146,9 +160,9 @@ MOVE SEARCH::iterativeDeepening(MoveList& moves, int maxDepth, int maxNodesLimit
                 }
                 if (aborted) break;  // m stays the best move, with the score it failed high with
             } else if (i == 0 && score <= alpha) {
-                // Step 9. Fail low of the first move: open the window below.
+                // Fail low of the first move: open the window below.
                 while (score <= alpha && alpha > -MATE0 && !StopSearch) {
-                    alpha = std::max(score - 64000, -MATE0);
+                    alpha = std::max(score - WINDOW_OPEN, -MATE0);
                     needMoreTime = true;
                     searchNeedMoreTime = true;
                     if (verbose) notifyPV(depth, score, true, false, m);
@@ -158,7 +172,7 @@ MOVE SEARCH::iterativeDeepening(MoveList& moves, int maxDepth, int maxNodesLimit
                 }
                 if (aborted) break;
             }
-            // Steps 10 to 13.
+            // The score and the best move: a move that raised alpha goes to the front.
             if (verbose && depth > 1 && (score > alpha || i == 0)) notifyPV(depth, score, false, false, m);
             m.score = score;
             root[i].nodes = moveNodes;
@@ -173,7 +187,7 @@ MOVE SEARCH::iterativeDeepening(MoveList& moves, int maxDepth, int maxNodesLimit
                 bestMove = root[0].move;
                 if (verbose) notifyPV(1, bestMove->score, false, false, *bestMove);
             }
-            // Step 14. Time, between root moves only.
+            // Time, between root moves only.
             if (maxTimeMillis >= 0) {
                 const double elapsed = rtime() - tStart;
                 if (elapsed >= maxTimeMillis) {
@@ -191,7 +205,7 @@ MOVE SEARCH::iterativeDeepening(MoveList& moves, int maxDepth, int maxNodesLimit
                 StopSearch = true;
                 break;
             }
-            // Steps 15 to 19.
+            // Node, depth and mate limits; the other root moves in the order of their subtrees' sizes.
             if (maxNodes >= 0 && totalNodes >= maxNodes) StopSearch = true;
             if (depth > maxDepth) StopSearch = true;
             if (depth >= MATE0 - std::abs(bestScore)) break;
@@ -199,7 +213,7 @@ MOVE SEARCH::iterativeDeepening(MoveList& moves, int maxDepth, int maxNodesLimit
             if (depth > 1) std::stable_sort(root.begin() + 1, root.end(), SortByNodes);
         }
     }
-    // Step 6.
+    // Closing statistics.
     notifyStats();
     return *bestMove;
 }

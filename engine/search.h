@@ -178,18 +178,27 @@ public:
     // after another null move, no mate bound; and a side with pawns and a piece besides,
     // where zugzwang is rare.
     bool nullMoveWindow(int ply, int depth, int beta, bool inCheck) const {
-        return depth >= 3 * plyScale && !inCheck && searchTreeInfo[ply].allowNullMove &&
+        return depth >= NULL_MOVE_MIN_DEPTH && !inCheck && searchTreeInfo[ply].allowNullMove &&
                (beta < 0 ? -beta : beta) <= MATE0 / 2;
     }
     bool nullMoveMaterial() const {
         const bool white = pos.whiteMove;
         return (white ? pos.wMtrlPawns : pos.bMtrlPawns) > 0 && mtrlNonPawn(white) > 0;
     }
-    // Pruning and reduction sizes, in depth units.
+    static constexpr int NULL_MOVE_MIN_DEPTH = 3 * plyScale;
+    // Pruning and reduction sizes, by the depth in units: the futility margin per ply left
+    // (one ply or less, two, three, more), and the late move reduction, one ply for the first
+    // LMR_GENTLE_MOVES moves reduced at a node and for nodes up to LMR_DEEP, else two.
+    static constexpr int FUTILITY_MARGINS[] = {125, 250, 375, 500};
+    static constexpr int LMR_GENTLE_MOVES = 3;
+    static constexpr int LMR_DEEP = 3 * plyScale;
     static int futilityMargin(int depth) {
-        return depth <= 2 ? 125 : depth <= 4 ? 250 : depth <= 6 ? 375 : 500;
+        const int plies = (depth + plyScale - 1) / plyScale;
+        return FUTILITY_MARGINS[plies <= 1 ? 0 : plies >= 4 ? 3 : plies - 1];
     }
-    static int lmrReduction(int depth, int reducedCount) { return reducedCount > 3 && depth > 6 ? 4 : 2; }
+    static int lmrReduction(int depth, int reducedCount) {
+        return reducedCount > LMR_GENTLE_MOVES && depth > LMR_DEEP ? 2 * plyScale : plyScale;
+    }
 
     double rtime() const { return clock(); }
     static bool SortByScore(const MoveInfo& a, const MoveInfo& b) { return a.move->score > b.move->score; }

@@ -10,6 +10,31 @@ namespace {
 using P = PIECE;
 constexpr int value(int piece) { return psqt::pieceValue[piece]; }
 constexpr int MATE_LIMIT = SEARCH::MATE0 / 2;  // beyond this a score is a mate score
+constexpr int PLY = SEARCH::plyScale;          // one ply in depth units
+
+constexpr double STATS_INTERVAL_MILLIS = 5000;  // the statistics line at most this often
+// Null move: the depth beyond which it is reduced by more, the two reductions, and the depth
+// below which a threat it reveals sends a reduced parent move back to full depth.
+constexpr int NULL_MOVE_DEEP = 6 * PLY;
+constexpr int NULL_MOVE_R_DEEP = 4 * PLY;
+constexpr int NULL_MOVE_R = 3 * PLY;
+constexpr int THREAT_MAX_DEPTH = 5 * PLY;
+constexpr int RAZOR_MAX_DEPTH = 4 * PLY;  // razoring below this depth
+constexpr int RAZOR_MARGIN = 250;
+constexpr int FUTILITY_MAX_DEPTH = 5 * PLY;  // futility pruning below this depth
+// Internal iterative deepening: beyond this depth, and with a null window only beyond the
+// second; its depth is depth * 3 / 8 with a null window, else IID_REDUCTION less.
+constexpr int IID_MIN_DEPTH = 4 * PLY;
+constexpr int IID_NULL_WINDOW_MIN_DEPTH = 8 * PLY;
+constexpr int IID_REDUCTION = 2 * PLY;
+constexpr int EVEN_EXCHANGE = 50;    // material differences below this make an exchange even
+constexpr int REDUCIBLE_BELOW = 53;  // ordering scores below the killers' may be reduced
+constexpr int LMR_MIN_DEPTH = 3 * PLY;
+// Quiescence: checks are generated, and a child's check is known, in the first plies only;
+// the delta test's margin; the moves picked best first.
+constexpr int QUIESCE_CHECK_PLIES = 3;
+constexpr int DELTA_MARGIN = 200;
+constexpr int QUIESCE_SORTED_MOVES = 8;
 // A move list of the generator's pool, handed back when the handle goes out of scope: on
 // every way out of the function that took it.
 class PooledMoveList {
@@ -46,7 +71,7 @@ bool SEARCH::limitsReached() {
         const double limit = searchNeedMoreTime ? maxTimeMillis : minTimeMillis;
         if ((limit >= 0 && now - tStart >= limit) || (maxNodes >= 0 && totalNodes >= maxNodes))
             StopSearch = true;
-        if (now - tLastStats >= 5000) notifyStats();
+        if (now - tLastStats >= STATS_INTERVAL_MILLIS) notifyStats();
         if (hardStopDue(now)) aborted = StopSearch = true;
         // A hard node limit is met exactly: the next check comes no later than at it.
         if (hardNodes >= 0 && hardNodes - totalNodes < nodesToGo)
@@ -56,16 +81,16 @@ bool SEARCH::limitsReached() {
 }
 
 int SEARCH::negaScout(int alpha, int beta, int ply, int depth, int recaptureSquare, bool inCheck) {
-    // Step 1. Periodic check of the clock and the limits.
+    // Periodic check of the clock and the limits.
     if (limitsReached()) return 0;
 
-    // Step 2.
+    // Node count and the position's key.
     nodes++;
     totalNodes++;
     if (ply > selDepth) selDepth = ply;
     const uint32_t key = pos.historyHash();
 
-    // Step 3. 50-move rule; a mate on the last move still counts.
+    // 50-move rule; a mate on the last move still counts.
     if (canClaimDraw50(pos)) {
         if (mg.canTakeKing(pos)) return MATE0 - ply;
         if (inCheck) {
@@ -77,14 +102,14 @@ int SEARCH::negaScout(int alpha, int beta, int ply, int depth, int recaptureSqua
         return 0;
     }
 
-    // Step 4. Repetition.
+    // Repetition.
     if (canClaimDrawRep(pos, posHashList->data(), posHashListSize, posHashFirstNew)) return 0;
 
     if (ply >= MAX_PLY - 1) return cutOffLine(ply);
 
     SearchTreeInfo& sti = searchTreeInfo[ply];
 
-    // Step 5. Transposition table.
+    // Transposition table: a cut-off, or the hash move and the stored evaluation.
     int evalScore = UNKNOWN_SCORE;
     bool haveHashMove = false;
     {
@@ -102,10 +127,10 @@ int SEARCH::negaScout(int alpha, int beta, int ply, int depth, int recaptureSqua
         }
     }
 
-    // Step 6.
+    // Check extension.
     const int posExtend = inCheck ? plyScale : 0;
 
-    // Step 7. Horizon: the quiescence search's root is this node.
+    // Horizon: the quiescence search's root is this node.
     if (depth + posExtend <= 0) {
         qNodes--;
         totalNodes--;
@@ -118,15 +143,15 @@ int SEARCH::negaScout(int alpha, int beta, int ply, int depth, int recaptureSqua
         return score;
     }
 
-    // Step 8.
+    // No move searched from this ply yet.
     sti.currentMove = emptyMove;
 
-    // Step 9. Null move, with detection of a threat against a reduced move.
+    // Null move, with detection of a threat against a reduced move.
     if (nullMoveWindow(ply, depth, beta, inCheck)) {
         if (mg.canTakeKing(pos)) return MATE0 - ply;
         const bool white = pos.whiteMove;
         if (nullMoveMaterial()) {
-            const int R = depth > 6 * plyScale ? 4 * plyScale : 3 * plyScale;
+            const int R = depth > NULL_MOVE_DEEP ? NULL_MOVE_R_DEEP : NULL_MOVE_R;
             pos.setWhiteMove(!white);
             const int epSquare = pos.getEpSquare();
             pos.setEpSquare(-1);
@@ -142,7 +167,7 @@ int SEARCH::negaScout(int alpha, int beta, int ply, int depth, int recaptureSqua
                 tt->insert(key, emptyMove, TTEntry::T_GE, ply, depth, evalScore);
                 return score;
             }
-            if (ply > 0 && searchTreeInfo[ply - 1].lmr > 0 && depth < 5 * plyScale) {
+            if (ply > 0 && searchTreeInfo[ply - 1].lmr > 0 && depth < THREAT_MAX_DEPTH) {
                 const MOVE& m1 = searchTreeInfo[ply - 1].currentMove;
                 const MOVE& m2 = searchTreeInfo[ply + 1].bestMove;
                 if (m1.from != m1.to && (m1.to == m2.from || m1.from == m2.to ||
@@ -152,33 +177,34 @@ int SEARCH::negaScout(int alpha, int beta, int ply, int depth, int recaptureSqua
         }
     }
 
-    // Step 10. Razoring.
-    if (std::abs(alpha) <= MATE_LIMIT && depth < 4 * plyScale && beta == alpha + 1) {
+    // Razoring.
+    if (std::abs(alpha) <= MATE_LIMIT && depth < RAZOR_MAX_DEPTH && beta == alpha + 1) {
         if (evalScore == UNKNOWN_SCORE) evalScore = ev.evalPos(pos);
-        if (evalScore < beta - 250) {
+        if (evalScore < beta - RAZOR_MARGIN) {
             qNodes--;
             totalNodes--;
             q0Eval = evalScore;
-            const int score = quiesce(alpha - 250, beta - 250, ply, 0, inCheck);
+            const int score = quiesce(alpha - RAZOR_MARGIN, beta - RAZOR_MARGIN, ply, 0, inCheck);
             if (aborted) return 0;
-            if (score <= alpha - 250) return score;
+            if (score <= alpha - RAZOR_MARGIN) return score;
         }
     }
 
-    // Step 11. Futility.
+    // Futility pruning.
     bool prune = false;
     int futilityScore = alpha;
-    if (!inCheck && depth < 5 * plyScale && std::abs(alpha) <= MATE_LIMIT && std::abs(beta) <= MATE_LIMIT) {
+    if (!inCheck && depth < FUTILITY_MAX_DEPTH && std::abs(alpha) <= MATE_LIMIT &&
+        std::abs(beta) <= MATE_LIMIT) {
         if (evalScore == UNKNOWN_SCORE) evalScore = ev.evalPos(pos);
         futilityScore = evalScore + futilityMargin(depth);
         prune = futilityScore <= alpha;
     }
 
-    // Step 12. Internal iterative deepening for a node without a hash move.
-    if (depth > 4 * plyScale && (!haveHashMove || sti.hashMove.isEmpty())) {
+    // Internal iterative deepening for a node without a hash move.
+    if (depth > IID_MIN_DEPTH && (!haveHashMove || sti.hashMove.isEmpty())) {
         const bool nullWindow = beta == alpha + 1;
-        if (!nullWindow || depth > 8 * plyScale) {
-            const int d = nullWindow ? depth * 3 / 8 : depth - 2 * plyScale;
+        if (!nullWindow || depth > IID_NULL_WINDOW_MIN_DEPTH) {
+            const int d = nullWindow ? depth * 3 / 8 : depth - IID_REDUCTION;
             negaScout(alpha, beta, ply, d, -1, inCheck);
             if (aborted) return 0;
             const TTEntry& e = tt->probe(key);
@@ -189,7 +215,7 @@ int SEARCH::negaScout(int alpha, int beta, int ply, int depth, int recaptureSqua
         }
     }
 
-    // Step 13. Moves: the hash move first, the rest scored when they are reached.
+    // Moves: the hash move first, the rest scored when they are reached.
     PooledMoveList list(mg);
     if (inCheck)
         mg.checkEvasions(pos, *list);
@@ -202,7 +228,7 @@ int SEARCH::negaScout(int alpha, int beta, int ply, int depth, int recaptureSqua
         scored = true;
     }
 
-    // Step 14.
+    // Move loop state.
     UNDOINFO& ui = sti.undoInfo;
     bool haveLegal = false;
     const int illegal = -(MATE0 - (ply + 1));
@@ -212,7 +238,7 @@ int SEARCH::negaScout(int alpha, int beta, int ply, int depth, int recaptureSqua
     int reducedCount = 0;
     const int enemyKing = pos.whiteMove ? P::BKING : P::WKING;
 
-    // Step 15. A move's table entries are fetched from the key it will give as soon as it
+    // The move loop. A move's table entries are fetched from the key it will give as soon as it
     // is picked. From the second move on, the next move is picked before this one is
     // searched, so that its entries have the whole search of this one to arrive: the order is
     // the same, as picking reads only the scores of the moves not yet searched, which stay as
@@ -238,10 +264,10 @@ int SEARCH::negaScout(int alpha, int beta, int ply, int depth, int recaptureSqua
         int childRecapture = -1;
         bool seeKnown = false;
         int see = 0;
-        if (capture && std::abs(value(victim) - value(pos.getPiece(m.from))) < 50) {
+        if (capture && std::abs(value(victim) - value(pos.getPiece(m.from))) < EVEN_EXCHANGE) {
             see = SEE(m);
             seeKnown = true;
-            if (std::abs(see) < 50) childRecapture = m.to;  // an even exchange
+            if (std::abs(see) < EVEN_EXCHANGE) childRecapture = m.to;  // an even exchange
         }
 
         // Recapture and pawn-ending extensions.
@@ -249,7 +275,7 @@ int SEARCH::negaScout(int alpha, int beta, int ply, int depth, int recaptureSqua
         if (posExtend == 0) {
             if (m.to == recaptureSquare) {
                 if (!seeKnown) see = SEE(m);
-                if (see > value(victim) - 50) moveExtend = plyScale;
+                if (see > value(victim) - EVEN_EXCHANGE) moveExtend = PLY;
             }
             if (moveExtend == 0 && capture && pos.wMtrlPawns + pos.bMtrlPawns > psqt::pV) {
                 const bool white = pos.whiteMove;
@@ -257,7 +283,7 @@ int SEARCH::negaScout(int alpha, int beta, int ply, int depth, int recaptureSqua
             }
         }
 
-        const bool reducible = m.score < 53 && (!capture || m.score < 0) && !promotion;
+        const bool reducible = m.score < REDUCIBLE_BELOW && (!capture || m.score < 0) && !promotion;
         const bool checks = mg.givesCheck(pos, m);
         int score;
         if (prune && reducible && haveLegal && !checks && !passedPawnPush(pos, m)) {
@@ -265,7 +291,7 @@ int SEARCH::negaScout(int alpha, int beta, int ply, int depth, int recaptureSqua
         } else {
             const int extend = posExtend > moveExtend ? posExtend : moveExtend;
             int lmr = 0;
-            if (depth >= 3 * plyScale && reducible && extend == 0 && !checks && !passedPawnPush(pos, m)) {
+            if (depth >= LMR_MIN_DEPTH && reducible && extend == 0 && !checks && !passedPawnPush(pos, m)) {
                 reducedCount++;
                 lmr = lmrReduction(depth, reducedCount);
             }
@@ -310,7 +336,7 @@ int SEARCH::negaScout(int alpha, int beta, int ply, int depth, int recaptureSqua
         b = alpha + 1;
     }
 
-    // Steps 16 and 17.
+    // No legal move: stalemate (a mate is the illegal score); otherwise the result is stored.
     if (!haveLegal && !inCheck) return 0;  // stalemate
     if (bestIndex >= 0) {
         tt->insert(key, list->m[bestIndex], TTEntry::T_EXACT, ply, depth, evalScore);
@@ -322,7 +348,7 @@ int SEARCH::negaScout(int alpha, int beta, int ply, int depth, int recaptureSqua
 }
 
 int SEARCH::quiesce(int alpha, int beta, int ply, int depth, bool inCheck) {
-    // Step 1. The limits, as in negaScout; and the node budget of the quiescence search that
+    // The limits, as in negaScout; and the node budget of the quiescence search that
     // starts at this horizon node.
     if (limitsReached()) return 0;
     if (depth == 0) quiesceNodesEnd = totalNodes + QUIESCE_NODE_BUDGET;
@@ -331,7 +357,7 @@ int SEARCH::quiesce(int alpha, int beta, int ply, int depth, bool inCheck) {
     if (ply > selDepth) selDepth = ply;
     if (ply >= MAX_PLY - 1) return cutOffLine(ply);
 
-    // Step 2. Stand pat; none in check.
+    // Stand pat; none in check.
     int score;
     if (inCheck) {
         score = -(MATE0 - (ply + 1));
@@ -341,19 +367,19 @@ int SEARCH::quiesce(int alpha, int beta, int ply, int depth, bool inCheck) {
         score = ev.evalPos(pos);
         if (depth == 0) q0Eval = score;
     }
-    // Step 3.
+    // Cut-off on the stand-pat score (a king capture scores as one).
     if (score >= beta) {
         if (depth == 0 && score < MATE0 - ply && mg.canTakeKing(pos)) score = MATE0 - ply;
         return score;
     }
 
-    // Step 4.
+    // The stand-pat score is the floor; checks are tried in the first plies only.
     const int standPat = score;
     if (score > alpha) alpha = score;
     int best = score;
-    const bool withChecks = depth > -3;
+    const bool withChecks = depth > -QUIESCE_CHECK_PLIES;
 
-    // Step 5.
+    // Moves: evasions in check, else captures (and checks in the first plies), by victim and attacker.
     PooledMoveList list(mg);
     if (inCheck)
         mg.checkEvasions(pos, *list);
@@ -364,14 +390,14 @@ int SEARCH::quiesce(int alpha, int beta, int ply, int depth, bool inCheck) {
     scoreMoveListMvvLva(*list);
     UNDOINFO& ui = searchTreeInfo[ply].undoInfo;
     const int enemyKing = pos.whiteMove ? P::BKING : P::WKING;
-    const bool checksBelow = depth - 1 > -4;
+    const bool checksBelow = depth - 1 >= -QUIESCE_CHECK_PLIES;
 
-    // Step 6.
+    // The move loop: losing captures, and captures that cannot reach alpha, are skipped.
     for (int i = 0; i < list->size; i++) {
         // Past the budget no further move is tried here or above: each node answers with the
         // best it has found, so that no position's captures and checks grow without bound.
         if (totalNodes >= quiesceNodesEnd) break;
-        if (i < 8) selectBest(*list, i);
+        if (i < QUIESCE_SORTED_MOVES) selectBest(*list, i);
         const MOVE& m = list->m[i];
         const int victim = pos.getPiece(m.to);
         if (victim == enemyKing) return MATE0 - ply;
@@ -385,7 +411,7 @@ int SEARCH::quiesce(int alpha, int beta, int ply, int depth, bool inCheck) {
             } else {
                 if (negSEE(m)) continue;
                 const int vv = value(victim);
-                const int optimistic = standPat + vv + value(m.promoteTo) + 200;
+                const int optimistic = standPat + vv + value(m.promoteTo) + DELTA_MARGIN;
                 if (optimistic < alpha && pos.wMtrlPawns > 0 && pos.bMtrlPawns > 0 &&
                     mtrlNonPawn(true) > vv && mtrlNonPawn(false) > vv) {
                     bool keep = false;

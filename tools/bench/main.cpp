@@ -11,9 +11,13 @@ using namespace orvane;
 
 namespace {
 
+// Every verb, with its arguments.
 int usage() {
     std::cerr << "usage: orvane-bench perft <depth> [<FEN>]\n"
-                 "       orvane-bench divide <depth> [<FEN>]\n";
+                 "       orvane-bench divide <depth> [<FEN>]\n"
+                 "       orvane-bench eval <FEN>\n"
+                 "       orvane-bench evalspeed [<games>] [<passes>]\n"
+                 "       orvane-bench search [--depth N] [--nodes N] [--seed S] [--signature] [--log]\n";
     return 2;
 }
 

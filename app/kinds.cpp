@@ -93,7 +93,10 @@ std::vector<KindInfo> makeTable() {
                            {"humanSideBtn", "", {180, 144}, opponentButton},
                            {"opponentDisplayer", "", {40, 144}, opponentButton},
                            {"startBtn", "", {95, 264}, start},
+                           {"quickReplyBtn", "ToggleButton", {256, 264}, {76, 46}, "Quick reply"},
                            {"closeBtn", "", {290, 8}, close}}});
+    // An on/off button with a caption: state 1 off, 2 on.
+    t.push_back({.name = "ToggleButton", .size = {76, 46}, .stateLabels = {"off", "on"}});
     // The slider lies on the new game panel, centred on it: x = 0 is the middle of the track.
     t.push_back({.name = "sliderMC", .size = {224, 14}, .pivot = centre});
     t.push_back({.name = "sliderMask", .size = {224, 14}, .pivot = {1, 0.5}});

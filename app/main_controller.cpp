@@ -239,7 +239,8 @@ void Main::MoveController() {
     } else {
         setBoardInput(false);
         if (!isPuzzleGameMatch) {
-            const int seconds = static_cast<int>(platform_.random() * 6);
+            // The display pause of 0 to 5 whole seconds, unless the user asked for quick replies.
+            const int seconds = quickReply ? 0 : static_cast<int>(platform_.random() * 6);
             // On the user's side the computer plays a help move, and its own reply follows.
             const bool helpMove = whiteToMove != reverse;
             pendingShows_++;
@@ -377,6 +378,11 @@ void Main::setUpMatch(const MatchSetup& setup) {
     if (setup.opponent) WhatPlayer = *setup.opponent;
     if (setup.achievementRankMatch) achievementRankMatch = *setup.achievementRankMatch;
     if (setup.isPuzzleGameMatch) isPuzzleGameMatch = *setup.isPuzzleGameMatch;
+}
+
+void Main::setQuickReply(bool on) {
+    quickReply = on;
+    if (newGameMc) newGameMc->part("quickReplyBtn")->setState(on ? 2 : 1);
 }
 
 void Main::chooseCharacter(const std::string& label, int strength) {

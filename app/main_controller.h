@@ -113,6 +113,9 @@ public:
     // The menu's choices and match starts.
     void choosePlayerSide(Side side) { playerSide = side; }
     void chooseOpponent(Opponent opponent) { WhatPlayer = opponent; }
+    // The computer's moves shown at once instead of after the display pause; the new game
+    // panel's "Quick reply" button shows it.
+    void setQuickReply(bool on);
     void setUpMatch(const MatchSetup& setup);
     // The character of a card match: its label and its strength.
     void chooseCharacter(const std::string& label, int strength);
@@ -121,6 +124,7 @@ public:
     // Controller state (written through the operations above and the shell's own steps).
     Side playerSide = Side::White;
     Opponent WhatPlayer = Opponent::Computer;
+    bool quickReply = false;
     bool reverse = false;
     bool mess = false;
     int Pause = 0;

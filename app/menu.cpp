@@ -97,6 +97,7 @@ void Menu::createPanels(platform::Graphic& menuContainer, std::function<void()> 
         openNewGame();
     });
     ng->part("closeBtn")->onTap([this](platform::Graphic&) { closeWindow(); });
+    ng->part("quickReplyBtn")->onTap([this](platform::Graphic&) { main_.setQuickReply(!main_.quickReply); });
     newGame_->markSide(main_.playerSide);
     newGame_->markOpponent(main_.WhatPlayer);
 

@@ -87,6 +87,7 @@ std::string Resume::settingsText() const {
     s += "difficulty=" + std::to_string(main_.services().menu->panelDifficulty()) + "\n";
     s += std::string("pieces=") + Main::pieceTypeArray[main_.pieceType == 0 ? 0 : 1] + "\n";
     s += std::string("review=") + (main_.services().messages->reviewAsked() ? "asked" : "not asked") + "\n";
+    s += std::string("reply=") + (main_.quickReply ? "quick" : "pause") + "\n";
     return s;
 }
 
@@ -160,10 +161,21 @@ void Resume::applySettings() {
             return refuse(name + " \"" + it->second + "\" is not known");
         }
     }
+    // Settings added later: stored values written before them go without, and keep the default.
+    const std::map<std::string, std::vector<std::string>> optional = {{"reply", {"pause", "quick"}}};
+    std::size_t known = choices.size() + 1;
+    for (const auto& [name, allowed] : optional) {
+        const auto it = values.find(name);
+        if (it == values.end()) continue;
+        known++;
+        if (std::find(allowed.begin(), allowed.end(), it->second) == allowed.end()) {
+            return refuse(name + " \"" + it->second + "\" is not known");
+        }
+    }
     const auto d = values.find("difficulty");
     const int difficulty = d == values.end() ? -1 : wholeNumber(d->second, 0, maxDifficulty).value_or(-1);
     if (difficulty < 0) return refuse("no difficulty from 0 to 199");
-    if (values.size() != choices.size() + 1) return refuse("a setting that is not known");
+    if (values.size() != known) return refuse("a setting that is not known");
 
     const std::string& side = values["side"];
     main_.choosePlayerSide(side == "white" ? Side::White : side == "black" ? Side::Black : Side::Random);
@@ -174,6 +186,7 @@ void Resume::applySettings() {
     main_.swap_pieces = main_.pieceType == 1;
     if (main_.pieceSwapMC) main_.pieceSwapMC->setState(main_.pieceType + 1);
     main_.services().messages->setReviewAsked(values["review"] == "asked");
+    main_.setQuickReply(values["reply"] == "quick");
     lastSettings_ = *text;
 }
 

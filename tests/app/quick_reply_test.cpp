@@ -69,16 +69,18 @@ TEST_F(QuickReplyTest, TheChoiceIsKeptAcrossLaunches) {
 TEST_F(QuickReplyTest, SettingsStoredBeforeTheChoiceExistedStillRead) {
     // An earlier version's settings without the reply line: the other settings are taken.
     ASSERT_TRUE(p.storedValues().set(
-        "settings", "orvane-settings 1\nside=black\nopponent=computer\ndifficulty=80\npieces=3D\nreview=asked\n"));
+        "settings",
+        "orvane-settings 1\nside=black\nopponent=computer\ndifficulty=80\npieces=3D\nreview=asked\n"));
     loader.reset();
     loader = std::make_unique<GameMenuLoader>(
         p, [this](Main& main) { return recordCalls(makeShellServices(main), record_); });
     startUp();
     EXPECT_EQ(m().playerSide, Side::Black);
     EXPECT_FALSE(m().quickReply);
-    ASSERT_TRUE(p.storedValues().set("settings",
-                                     "orvane-settings 1\nside=black\nopponent=computer\ndifficulty=80\npieces=3D\n"
-                                     "review=asked\nreply=soon\n"));
+    ASSERT_TRUE(
+        p.storedValues().set("settings",
+                             "orvane-settings 1\nside=black\nopponent=computer\ndifficulty=80\npieces=3D\n"
+                             "review=asked\nreply=soon\n"));
     relaunch();
     EXPECT_EQ(m().playerSide, Side::White);  // refused as a whole
     EXPECT_FALSE(m().quickReply);

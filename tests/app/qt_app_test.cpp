@@ -235,6 +235,30 @@ TEST(QtAppTest, StartsPlaysAMoveAndDrawsTheBoardInBothOrientations) {
     EXPECT_GE(squaresDrawn(looks, m), 56);
 }
 
+// While the app waits on the user's turn nothing on the screen changes, so no frame is drawn:
+// the clocks of a hidden panel, the main loop's ticks and the layout's re-apply draw nothing.
+TEST(QtAppTest, DrawsNoFrameWhileWaitingOnTheUsersTurn) {
+    StartedApp app;
+    QtPlatform& p = app.p;
+    Main& m = *app.loader->gioco;
+    ASSERT_TRUE(waitUntil([&] { return m.Act && m.services().menu->isOpen(); }, 60000));
+    pump(1000);
+    click(p, m.newGameMc->part("startBtn")->localToGlobal({75, 25}));
+    ASSERT_TRUE(waitUntil([&] { return m.boardInputEnabled() && !m.services().menu->isOpen(); }, 5000));
+    pump(1200);
+    click(p, squareCentre(m, "e2"));
+    click(p, squareCentre(m, "e4"));
+    ASSERT_TRUE(waitUntil(
+        [&] { return m.Game()->currentMove == 2 && m.list->row(m.list->rowCount() - 1) == "Your move!"; },
+        30000));
+    ASSERT_FALSE(m._chessMatchInfo->visible());
+    pump(2000);  // the last slides and the list's scroll come to rest
+    int frames = 0;
+    QObject::connect(&p.window(), &QQuickWindow::frameSwapped, [&] { frames++; });
+    pump(7000);  // two re-applies of the layout and seven clock ticks
+    EXPECT_EQ(frames, 0);
+}
+
 // A light pixel of the banner, left of its text, when it is down on the screen.
 bool bannerDrawn(const QImage& image, Main& m) {
     const Point at = m.infoBoard->localToGlobal({-200, -40});

@@ -20,8 +20,8 @@
 //   sfE     stockfish with UCI_LimitStrength and UCI_Elo E: the fixed points of the scale
 //
 // "same" lists the levels that played move for move the same games against the same
-// opponent: levels whose limits never bind differently are one player, and "fit" takes
-// each such group as one (--same d20,d35,d40: one rating, written for each of them).
+// opponent: levels whose limits hardly ever bind differently play as one player, and "fit"
+// takes each such group as one (--same d20,d35,d40: one rating, written for each of them).
 //
 // "fit" reads every log, adds up win/draw/loss per pair of players, and fits one rating per
 // player by maximum likelihood under the logistic model (a draw counts half a win and half a
@@ -297,7 +297,7 @@ function resultsTable(pairs) {
   return lines.join('\n') + '\n';
 }
 
-// Levels that play the same moves (their limits never bind differently) are one player:
+// Levels that play the same moves (their limits hardly ever bind differently) are one player:
 // groups maps each member to the group's first name. Their games with each other say
 // nothing and are dropped. Two levels play the same game again when they meet again with
 // the same opening in the same state (neither draws at random), so between two levels a

@@ -128,6 +128,7 @@ void Main::gameOptionsSelect(const std::string& name) {
             platform_.tween(*undo_BTN, unfoldSeconds, {.y = oy + h}, Ease::Out);
             platform_.tween(*help_BTN, unfoldSeconds, {.y = oy + 2 * h}, Ease::Out);
         }
+        unfoldGameActions();
         // The first tap's fold stands: it cancels the later ones when it runs.
         platform_.delayedCall(foldAfterSeconds, call::closeGameOptions, [this] { closeGameOptions(); });
         return;
@@ -176,6 +177,7 @@ void Main::gameOptionsSelect(const std::string& name) {
 
 void Main::closeGameOptions() {
     platform_.killDelayedCallsTo(call::closeGameOptions);
+    foldGameActions();
     const double ox = gameOptBTN->x();
     const double oy = gameOptBTN->y();
     platform_.tween(*undo_BTN, unfoldSeconds, {.x = ox, .y = oy}, Ease::Out);

@@ -108,6 +108,7 @@ void GameMenuLoader::arrange(const std::string& kind) {
             b->setPosition(m.gameOptBTN->x(), m.gameOptBTN->y());
             b->setVisible(false);
         }
+        m.hideGameActions();
     }
     kind_ = kind;
     const bool landscape = kind == "landscape";
@@ -171,6 +172,7 @@ void Main::reOrientScreen() {
         b->setPosition(gameOptBTN->x(), gameOptBTN->y());
         b->setVisible(false);
     }
+    hideGameActions();
     platform_.requestOrientation(orientType ? Orientation::Upright : Orientation::RotatedRight);
     orientType = !orientType;
 }

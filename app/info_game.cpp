@@ -44,6 +44,11 @@ void INFO_GAME::gameOver(const std::string& text) {
     startTween();
 }
 
+void INFO_GAME::notice(const std::string& text) {
+    setText(text);
+    startTween();
+}
+
 // 3 s in from above the screen, 3 s back out, then the end of the message.
 void INFO_GAME::startTween() {
     if (!banner_) return;

@@ -31,6 +31,7 @@ public:
 
     void infoCheck(bool whiteToMove) override;
     void gameOver(const std::string& text) override;
+    void notice(const std::string& text) override;
     bool reviewAsked() const override { return stopAskin4Review; }
     void setReviewAsked(bool asked) override { stopAskin4Review = asked; }
 

@@ -55,6 +55,8 @@ std::vector<KindInfo> makeTable() {
     t.push_back({.name = "GameOptions", .size = button, .pivot = centre});
     t.push_back({.name = "UNDO_BTN", .size = button, .pivot = centre});
     t.push_back({.name = "HELP_BTN", .size = button, .pivot = centre});
+    // Resign and draw: a round button with a short caption.
+    t.push_back({.name = "ActionButton", .size = button, .pivot = centre});
     t.push_back({.name = "INFO_GAME",
                  .size = {440, 110},
                  .pivot = centre,

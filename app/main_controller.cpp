@@ -21,8 +21,8 @@ Main::~Main() {
     // The overlay items live on the stage, which outlives the controller; their handlers
     // call into it, so they leave with it.
     for (const GraphicPtr& g :
-         {menuContainer, _chessMatchInfo, orientBTN, undo_BTN, help_BTN, gameOptionsContainer, menuBTN,
-          infoBoard, pieceSwapMC, loadingMc, assolvenza}) {
+         {menuContainer, _chessMatchInfo, orientBTN, undo_BTN, help_BTN, resign_BTN, draw_BTN,
+          gameOptionsContainer, menuBTN, infoBoard, pieceSwapMC, loadingMc, assolvenza}) {
         if (!g) continue;
         platform_.killTweensOf(*g);
         g->removeFromParent();
@@ -97,6 +97,7 @@ void Main::inseritoInStage() {
     for (const GraphicPtr& b : {gameOptBTN, undo_BTN, help_BTN})
         b->onTap([this](platform::Graphic& g) { gameOptionsSelect(g.name()); });
     top.addChild(gameOptionsContainer);
+    createGameActions();
 
     menuBTN = platform_.createGraphic("MenuBTN");
     menuBTN->setPosition(start.menuButton.x, start.menuButton.y);
@@ -227,6 +228,7 @@ void Main::MoveController() {
         if (list) list->scrollToRow(list->rowCount());
     }
 
+    if (!p->isHumanPlayer() && !autoOn && answerDrawOffer()) return;
     const std::string command = p->getCommand(game.pos);
     if (command.empty()) return;
     Game()->processString(command);

@@ -103,6 +103,18 @@ public:
     // apart by their names "gameOptBTN", "undo_BTN" and "help_BTN".
     void gameOptionsSelect(const std::string& name);
     void closeGameOptions();
+    // Game actions (game_actions.cpp): resign and the draw button, "resign_BTN" and "draw_BTN".
+    void createGameActions();
+    void gameActionSelect(const std::string& name);
+    void unfoldGameActions();
+    void foldGameActions();
+    void hideGameActions();  // at once, as when the screen turns
+    bool gameActionsAvailable();
+    bool canClaimRepetition();
+    // "draw rep", "draw 50", "draw accept" or "draw offer ": what the draw button does now.
+    std::string drawCommand();
+    // The computer's answer to a draw offer that came with the user's move; true when it took it.
+    bool answerDrawOffer();
 
     // The registry and the two pieces of shell state the game side reads.
     Registry* reg() { return reg_.get(); }
@@ -164,6 +176,8 @@ public:
     platform::GraphicPtr undo_BTN;
     platform::GraphicPtr help_BTN;
     platform::GraphicPtr gameOptBTN;
+    platform::GraphicPtr resign_BTN;
+    platform::GraphicPtr draw_BTN;
     platform::GraphicPtr menuBTN;
     platform::GraphicPtr infoBoard;
     platform::GraphicPtr pieceSwapMC;
@@ -187,6 +201,10 @@ private:
     // Column and row on the screen of a square name, mirrored when the board is turned; false
     // for a text that names no square.
     bool squareCell(std::string_view name, int& column, int& row) const;
+    void showActionTexts();
+    // Stops the clocks and shows a resignation or an agreed or claimed draw.
+    void endedByAction();
+    std::string pendingAction_;  // the action button tapped once, waiting for the second tap
 
     platform::Platform& platform_;
     ShellServicesFactory servicesFactory_;

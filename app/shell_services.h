@@ -64,6 +64,8 @@ public:
     virtual void onStage(const platform::GraphicPtr& banner) { (void)banner; }
     virtual void infoCheck(bool whiteToMove) = 0;
     virtual void gameOver(const std::string& text) = 0;
+    // A short message on the banner that asks nothing afterwards.
+    virtual void notice(const std::string& text) { (void)text; }
     // Whether the review question has been asked; once asked, it is not asked again.
     virtual bool reviewAsked() const { return false; }
     virtual void setReviewAsked(bool asked) { (void)asked; }

@@ -422,6 +422,51 @@ TEST(QtAppTest, APromotionByClicksChoosesAKnight) {
     for (const std::string& l : app.problems) ADD_FAILURE() << l;
 }
 
+// The options unfold undo and help, and beside them resign and draw, off the board and on the
+// window in both orientations; a picture of each is saved.
+TEST(QtAppTest, GameActionsUnfoldOffTheBoard) {
+    StartedApp app({"createGraphic"});
+    QtPlatform& p = app.p;
+    Main& m = *app.loader->gioco;
+    ASSERT_TRUE(waitUntil([&] { return m.Act && m.services().menu->isOpen(); }, 60000));
+    pump(1000);
+    click(p, m.newGameMc->part("startBtn")->localToGlobal({75, 25}));
+    ASSERT_TRUE(waitUntil([&] { return m.boardInputEnabled() && !m.services().menu->isOpen(); }, 5000));
+    pump(1200);
+    for (const char* shot : {"app_game_actions_landscape.png", "app_game_actions_portrait.png"}) {
+        SCOPED_TRACE(shot);
+        click(p, m.gameOptBTN->localToGlobal({0, 0}));
+        pump(1000);
+        const Point a1 = squareCentre(m, "a1");
+        const Point h8 = squareCentre(m, "h8");
+        const double half = Main::cell * m.guiContainer->localToGlobal({1, 0}).x -
+                            Main::cell * m.guiContainer->localToGlobal({0, 0}).x;
+        for (const auto& b : {m.undo_BTN, m.help_BTN, m.resign_BTN, m.draw_BTN}) {
+            SCOPED_TRACE(b->name());
+            ASSERT_TRUE(b->visible());
+            const Point c = b->localToGlobal({0, 0});
+            EXPECT_GE(c.x - 28, 0);
+            EXPECT_GE(c.y - 28, 0);
+            EXPECT_LE(c.x + 28, p.window().width());
+            EXPECT_LE(c.y + 28, p.window().height());
+            const bool overBoard = c.x + 28 > a1.x - half / 2 && c.x - 28 < h8.x + half / 2 &&
+                                   c.y + 28 > h8.y - half / 2 && c.y - 28 < a1.y + half / 2;
+            EXPECT_FALSE(overBoard);
+        }
+        click(p, m.resign_BTN->localToGlobal({0, 0}));
+        EXPECT_EQ(m.resign_BTN->text(), "Sure?");
+        pump(100);
+        p.window().grabWindow().save(QString::fromUtf8(ORVANE_TEST_OUTPUT_DIR "/") + QString::fromUtf8(shot));
+        m.closeGameOptions();
+        pump(1000);
+        EXPECT_EQ(m.Game()->getGameState(), GAMESTATE::ALIVE);
+        p.requestOrientation(platform::Orientation::Upright);
+        ASSERT_TRUE(waitUntil([&] { return p.window().height() > p.window().width(); }, 3000));
+        pump(1000 + 800 + 400);
+    }
+    for (const std::string& l : app.problems) ADD_FAILURE() << l;
+}
+
 // A menu panel is drawn where it stands: its own colour just inside its left edge.
 bool panelDrawn(const QImage& image, const platform::GraphicPtr& panel) {
     const Point at = panel->localToGlobal({-160, -100});

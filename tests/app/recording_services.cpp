@@ -84,6 +84,10 @@ public:
         r_->gameOvers.push_back(text);
         inner_->gameOver(text);
     }
+    void notice(const std::string& text) override {
+        r_->notices.push_back(text);
+        inner_->notice(text);
+    }
     bool reviewAsked() const override { return inner_->reviewAsked(); }
     void setReviewAsked(bool asked) override { inner_->setReviewAsked(asked); }
 

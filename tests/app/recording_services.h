@@ -20,6 +20,7 @@ struct ServiceRecord {
     ClockRecord clocks;
     std::vector<bool> checks;            // infoCheck arguments
     std::vector<std::string> gameOvers;  // gameOver texts
+    std::vector<std::string> notices;    // notice texts
     std::vector<std::string> sounds;     // played keys
     int interstitials = 0;
     int menuOpenings = 0;

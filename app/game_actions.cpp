@@ -1,0 +1,159 @@
+// The game actions of Main, unfolded with undo and help from the options button: resign, and a
+// draw button that offers a draw, accepts one the other person offered, or claims one when the
+// position allows it (threefold repetition, fifty moves). Each acts on a second tap; the first
+// only asks for it. They go through the game's own "resign" and "draw ..." commands.
+#include "main_controller.h"
+
+namespace orvane::app {
+
+using platform::Ease;
+using platform::GraphicPtr;
+
+namespace {
+
+constexpr double unfoldSeconds = 0.75;
+constexpr double foldAfterSeconds = 4;
+
+const char* const resignText = "Resign";
+const char* const confirmText = "Sure?";
+
+}  // namespace
+
+void Main::createGameActions() {
+    resign_BTN = platform_.createGraphic("ActionButton");
+    resign_BTN->setName("resign_BTN");
+    draw_BTN = platform_.createGraphic("ActionButton");
+    draw_BTN->setName("draw_BTN");
+    for (const GraphicPtr& b : {resign_BTN, draw_BTN}) {
+        b->setVisible(false);
+        b->onTap([this](platform::Graphic& g) { gameActionSelect(g.name()); });
+        gameOptionsContainer->addChildAt(b, 0);  // under the options button while folded
+    }
+}
+
+bool Main::canClaimRepetition() {
+    GAME* g = Game();
+    if (!g) return false;
+    int count = 1;
+    for (int i = 0; i < g->currentMove && i < static_cast<int>(g->hist.size()); i++)
+        count += g->hist[static_cast<size_t>(i)].drawRuleEquals(g->pos);
+    return count >= 3;
+}
+
+std::string Main::drawCommand() {
+    GAME* g = Game();
+    if (!g) return "";
+    if (canClaimRepetition()) return "draw rep";
+    if (g->pos.halfMoveClock >= 100) return "draw 50";
+    if (g->haveDrawOffer()) return "draw accept";
+    return "draw offer ";
+}
+
+bool Main::gameActionsAvailable() {
+    GAME* g = Game();
+    if (!g || isPuzzleGameMatch || !boardInput_ || g->getGameState() != GAMESTATE::ALIVE) return false;
+    const PLAYER* p = g->pos.whiteMove ? g->whitePlayer.get() : g->blackPlayer.get();
+    return p->isHumanPlayer();
+}
+
+void Main::showActionTexts() {
+    const std::string draw = drawCommand();
+    resign_BTN->setText(pendingAction_ == "resign_BTN" ? confirmText : resignText);
+    draw_BTN->setText(pendingAction_ == "draw_BTN"     ? confirmText
+                      : draw == "draw accept"          ? "Accept draw"
+                      : draw.starts_with("draw offer") ? "Offer draw"
+                                                       : "Claim draw");
+}
+
+void Main::unfoldGameActions() {
+    pendingAction_.clear();
+    if (!gameActionsAvailable()) return;
+    showActionTexts();
+    const double ox = gameOptBTN->x();
+    const double oy = gameOptBTN->y();
+    const double w = gameOptBTN->width();
+    const double h = gameOptBTN->height();
+    const bool landscape = platform::isLandscape(platform_.orientation());
+    // A second row beside undo and help (a second column in portrait).
+    const platform::Point resignAt{ox + w, oy + h};
+    const platform::Point drawAt =
+        landscape ? platform::Point{ox + 2 * w, oy + h} : platform::Point{ox + w, oy + 2 * h};
+    for (const auto& [b, at] : {std::pair{resign_BTN, resignAt}, std::pair{draw_BTN, drawAt}}) {
+        platform_.killTweensOf(*b);
+        b->setVisible(true);
+        platform_.tween(*b, unfoldSeconds, {.x = at.x, .y = at.y}, Ease::Out);
+    }
+}
+
+void Main::foldGameActions() {
+    pendingAction_.clear();
+    if (!resign_BTN) return;
+    const double ox = gameOptBTN->x();
+    const double oy = gameOptBTN->y();
+    for (const GraphicPtr& b : {resign_BTN, draw_BTN}) {
+        if (!b->visible()) continue;
+        platform_.tween(*b, unfoldSeconds, {.x = ox, .y = oy}, Ease::Out,
+                        [b = b.get()] { b->setVisible(false); });
+    }
+}
+
+void Main::hideGameActions() {
+    pendingAction_.clear();
+    for (const GraphicPtr& b : {resign_BTN, draw_BTN}) {
+        if (!b) continue;
+        platform_.killTweensOf(*b);
+        b->setPosition(gameOptBTN->x(), gameOptBTN->y());
+        b->setVisible(false);
+    }
+}
+
+void Main::gameActionSelect(const std::string& name) {
+    if (!gameActionsAvailable()) {
+        closeGameOptions();
+        return;
+    }
+    if (pendingAction_ != name) {
+        // The first tap asks for a second one; the options stay out for it.
+        pendingAction_ = name;
+        showActionTexts();
+        platform_.killDelayedCallsTo(call::closeGameOptions);
+        platform_.delayedCall(foldAfterSeconds, call::closeGameOptions, [this] { closeGameOptions(); });
+        return;
+    }
+    GAME& g = *Game();
+    const std::string command = name == "resign_BTN" ? std::string("resign") : drawCommand();
+    closeGameOptions();
+    g.processString(command);
+    moveTo() = "";
+    removeEffected();
+    ShowCursor("");
+    if (g.getGameState() != GAMESTATE::ALIVE) {
+        endedByAction();
+    } else if (command.starts_with("draw offer")) {
+        services_.messages->notice("Draw offered with your next move");
+    }
+}
+
+void Main::endedByAction() {
+    services_.clocks->stopPlayer();
+    services_.clocks->stopOpponent();
+    displayAllPosition();
+    updateList();
+    services_.messages->gameOver(Game()->getGameStateString());
+}
+
+bool Main::answerDrawOffer() {
+    GAME& g = *Game();
+    // Declined, the offer is answered by the computer's move, which carries none.
+    if (!g.haveDrawOffer()) return false;
+    // The computer takes the draw when it is not ahead, as it claims draws only then.
+    if (reg_->Evaluate.evalPos(g.pos) > 0) {
+        services_.messages->notice("Draw offer declined");
+        return false;
+    }
+    g.processString("draw accept");
+    endedByAction();
+    return true;
+}
+
+}  // namespace orvane::app

@@ -21,19 +21,8 @@ done
 
 packages=(build-essential cmake ninja-build python3 emscripten python3-fonttools python3-brotli fonts-dejavu-core)
 [ "$tests" = ON ] && packages+=(libgtest-dev)
-missing=()
-for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
-  fi
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  SUDO=""
-  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-  $SUDO apt-get update
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
-fi
+source scripts/install_missing.sh
+install_missing "${packages[@]}"
 
 # Debian's emscripten finds its JavaScript modules (acorn) in the system's node folder; a node
 # with a built-in fetch would make its scripts fetch local files, so that is switched off.

@@ -23,6 +23,7 @@
 
 #include "game_menu_loader.h"
 #include "kinds.h"
+#include "qt_events.h"
 #include "qt_graphic.h"
 #include "qt_platform.h"
 
@@ -53,31 +54,6 @@ struct StartedApp {
     QtPlatform p;
     std::unique_ptr<GameMenuLoader> loader;
 };
-
-void pump(int ms) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-bool waitUntil(const std::function<bool()>& condition, int maxMs) {
-    QElapsedTimer t;
-    t.start();
-    while (!condition()) {
-        if (t.elapsed() > maxMs) return false;
-        pump(10);
-    }
-    return true;
-}
-
-void click(QtPlatform& p, Point at) {
-    const QPointF q(at.x, at.y);
-    for (const auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QMouseEvent e(type, q, q, Qt::LeftButton,
-                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(&p.window(), &e);
-    }
-}
 
 TEST(QtAppTest, KindFilesMatchTheKindTable) {
     QtPlatform p;

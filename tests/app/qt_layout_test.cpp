@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "game_menu_loader.h"
+#include "qt_events.h"
 #include "qt_platform.h"
 
 namespace orvane::app {
@@ -28,31 +29,6 @@ namespace {
 using platform::Point;
 using platform::Rect;
 using platform::qt::QtPlatform;
-
-void pump(int ms) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-bool waitUntil(const std::function<bool()>& condition, int maxMs) {
-    QElapsedTimer t;
-    t.start();
-    while (!condition()) {
-        if (t.elapsed() > maxMs) return false;
-        pump(10);
-    }
-    return true;
-}
-
-void click(QtPlatform& p, Point at) {
-    const QPointF q(at.x, at.y);
-    for (const auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QMouseEvent e(type, q, q, Qt::LeftButton,
-                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(&p.window(), &e);
-    }
-}
 
 void clickPart(QtPlatform& p, const platform::GraphicPtr& holder, const char* name) {
     const platform::GraphicPtr part = holder->part(name);

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "game_menu_loader.h"
+#include "qt_events.h"
 #include "qt_platform.h"
 
 namespace {
@@ -32,30 +33,9 @@ namespace {
 using orvane::platform::Point;
 using orvane::platform::qt::QtPlatform;
 
-void pump(int ms) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-bool waitUntil(const std::function<bool()>& condition, int maxMs) {
-    QElapsedTimer t;
-    t.start();
-    while (!condition()) {
-        if (t.elapsed() > maxMs) return false;
-        pump(10);
-    }
-    return true;
-}
-
-void click(QtPlatform& p, Point at) {
-    const QPointF q(at.x, at.y);
-    for (const auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QMouseEvent e(type, q, q, Qt::LeftButton,
-                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(&p.window(), &e);
-    }
-}
+using orvane::app::click;
+using orvane::app::pump;
+using orvane::app::waitUntil;
 
 long residentKb() {
     std::ifstream status("/proc/self/status");

@@ -10,18 +10,10 @@ jobs=$(nproc)
 
 bash scripts/web.sh --build-only --tests
 
-missing=()
-for p in chromium fonts-dejavu-core; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-command -v npm >/dev/null || missing+=(npm)
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  SUDO=""
-  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-  $SUDO apt-get update
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
-fi
+source scripts/install_missing.sh
+packages=(chromium fonts-dejavu-core)
+command -v npm >/dev/null || packages+=(npm)
+install_missing "${packages[@]}"
 
 if node -e 'process.exit(typeof fetch === "function" ? 0 : 1)' 2>/dev/null; then
   export NODE_OPTIONS="--no-experimental-fetch"

@@ -21,9 +21,16 @@ pulseaudio --daemonize=yes -n --exit-idle-time=-1 --use-pid-file=yes --log-targe
   cat "$work/pulse.log"
   exit 1
 }
+# The server removes its own files as it exits: wait for it (at most 5 s) before removing the
+# folder, so that the two do not race; a cleanup problem never fails the test.
 cleanup() {
-  if [ -f "$XDG_RUNTIME_DIR/pulse/pid" ]; then kill "$(cat "$XDG_RUNTIME_DIR/pulse/pid")" 2> /dev/null || true; fi
-  rm -rf "$work"
+  local pid=""
+  if [ -f "$XDG_RUNTIME_DIR/pulse/pid" ]; then pid=$(cat "$XDG_RUNTIME_DIR/pulse/pid" 2> /dev/null || true); fi
+  if [ -n "$pid" ]; then
+    kill "$pid" 2> /dev/null || true
+    for _ in $(seq 50); do kill -0 "$pid" 2> /dev/null || break; sleep 0.1; done
+  fi
+  rm -rf "$work" 2> /dev/null || true
 }
 trap cleanup EXIT
 for _ in $(seq 50); do pactl info > /dev/null 2>&1 && break; sleep 0.1; done

@@ -36,6 +36,9 @@ std::vector<KindInfo> makeTable() {
     t.push_back({.name = "cursorDisplayer", .size = square});
     t.push_back({.name = "effectedMc", .size = square});
     t.push_back({.name = "promotionMc", .size = square});
+    t.push_back({.name = "lastMoveMc", .size = square});
+    t.push_back({.name = "checkMc", .size = square});
+    t.push_back({.name = "coordMc", .size = {12, 14}});
     t.push_back({.name = "boardOrderDisplayer", .size = {80, 36}, .stateLabels = {"", ""}});
     t.push_back({.name = "moreGamesMc", .size = {110, 40}, .text = "More games"});
     t.push_back({.name = "autoButton", .size = {40, 30}, .stateLabels = {"", ""}});

@@ -297,6 +297,7 @@ bool Main::dropPendingShows() {
 bool Main::displayAllPosition() {
     GAME& game = *Game();
     SetUpBoard(game.pos);
+    showBoardMarks();
     reg_->TextIO.dispBoard(game.pos);
     const int state = game.getGameState();
     if (state == GAMESTATE::WHITE_MATE || state == GAMESTATE::BLACK_MATE ||

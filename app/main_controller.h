@@ -84,6 +84,8 @@ public:
     // drops it.
     void offerPromotion(const std::string& move);
     void closePromotion();
+    // The last move's squares, the king in check and the coordinates (board_marks.cpp).
+    void showBoardMarks();
     bool promotionOpen() const { return !promotionMove.empty(); }
     void promotionTap(const std::string& tapped);
     // Puts the tray graphics where boardSide says.
@@ -158,7 +160,11 @@ public:
     std::vector<platform::GraphicPtr> missingPiecesArray;
     std::vector<platform::GraphicPtr> effectedArray;
     platform::GraphicPtr cursor;
-    std::string promotionMove;                         // origin and target, "" when no choice is open
+    platform::GraphicPtr lastMoveFrom;
+    platform::GraphicPtr lastMoveTo;
+    platform::GraphicPtr checkMark;
+    std::vector<platform::GraphicPtr> coordinates;  // files a..h of the bottom row, then ranks from the top
+    std::string promotionMove;                      // origin and target, "" when no choice is open
     std::vector<platform::GraphicPtr> promotionArray;  // backdrop and piece of each choice, queen first
     platform::GraphicPtr promotionCover;               // takes the taps beside the board meanwhile
     // Where the board-side items go (board-layer units); the layout sets it.
@@ -202,6 +208,7 @@ private:
     // for a text that names no square.
     bool squareCell(std::string_view name, int& column, int& row) const;
     void showActionTexts();
+    void placeMark(platform::GraphicPtr& mark, const char* kind, int sq);
     // Stops the clocks and shows a resignation or an agreed or claimed draw.
     void endedByAction();
     std::string pendingAction_;  // the action button tapped once, waiting for the second tap

@@ -122,18 +122,27 @@ TEST(QtAppTest, LongestTextsStayInsideTheirPlates) {
 
 QColor squareColour(bool light) { return light ? QColor(0xea, 0xd9, 0xb8) : QColor(0x9c, 0x6b, 0x43); }
 
-// How many squares show their own colour near their top-left corner (inside the cursor frame).
+// The square's colour under the last move's tint (lastMoveMc: #f2c230 at 0.4).
+QColor tinted(const QColor& square) {
+    const auto mix = [](int s, int t) { return static_cast<int>(s * 0.6 + t * 0.4 + 0.5); };
+    return QColor(mix(square.red(), 0xf2), mix(square.green(), 0xc2), mix(square.blue(), 0x30));
+}
+
+// How many squares show their own colour, or their colour under the last move's tint, near
+// their left edge (inside the cursor frame, below the rank digits).
 int squaresDrawn(const QImage& image, Main& m) {
     int drawn = 0;
+    const auto near = [](const QColor& c, const QColor& want) {
+        return std::abs(c.red() - want.red()) < 8 && std::abs(c.green() - want.green()) < 8 &&
+               std::abs(c.blue() - want.blue()) < 8;
+    };
     for (int i = 0; i < 8; i++) {
         for (int j = 0; j < 8; j++) {
             const Point at = m.guiContainer->localToGlobal(
-                {Main::boardLeft + Main::cell * i + 6, Main::boardTop + Main::cell * j + 6});
+                {Main::boardLeft + Main::cell * i + 6, Main::boardTop + Main::cell * j + 30});
             const QColor c = image.pixelColor(static_cast<int>(at.x), static_cast<int>(at.y));
             const QColor want = squareColour((i + j) % 2 == 0);
-            if (std::abs(c.red() - want.red()) < 8 && std::abs(c.green() - want.green()) < 8 &&
-                std::abs(c.blue() - want.blue()) < 8)
-                drawn++;
+            if (near(c, want) || near(c, tinted(want))) drawn++;
         }
     }
     return drawn;

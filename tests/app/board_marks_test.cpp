@@ -1,0 +1,101 @@
+// The board's own marks: the last move's two squares, which a selection leaves alone, the king
+// in check, and the coordinates along the edge, which turn with the board.
+#include "shell_fixture.h"
+
+namespace orvane::app {
+namespace {
+
+class BoardMarksTest : public ShellFixture {
+protected:
+    void twoPersonGame() {
+        startUp();
+        m().chooseOpponent(Opponent::Human);
+        p.tapOn(*m().newGameMc->part("startBtn"));
+        p.advance(1500);
+        ASSERT_TRUE(m().boardInputEnabled());
+    }
+    void play(const std::string& from, const std::string& to) {
+        const int before = game().currentMove;
+        tapSquare(from);
+        tapSquare(to);
+        ASSERT_TRUE(runUntil([&] { return game().currentMove > before; }, 200)) << from << to;
+    }
+    // The square a mark covers, "" when it is hidden or missing.
+    std::string markedSquare(const platform::GraphicPtr& mark) {
+        if (!mark || !mark->visible()) return "";
+        const platform::Point centre = mark->localToGlobal({22.5, 22.5});
+        for (char f = 'a'; f <= 'h'; f++)
+            for (char r = '1'; r <= '8'; r++) {
+                const std::string sq{f, r};
+                const platform::Point at = squarePoint(sq);
+                if (at.x == centre.x && at.y == centre.y) return sq;
+            }
+        return "?";
+    }
+};
+
+TEST_F(BoardMarksTest, TheLastMoveStaysMarkedThroughASelection) {
+    twoPersonGame();
+    EXPECT_EQ(markedSquare(m().lastMoveFrom), "");
+    play("e2", "e4");
+    EXPECT_EQ(markedSquare(m().lastMoveFrom), "e2");
+    EXPECT_EQ(markedSquare(m().lastMoveTo), "e4");
+    tapSquare("g8");
+    ASSERT_EQ(m().cursorAt, "g8");
+    EXPECT_EQ(markedSquare(m().lastMoveFrom), "e2");
+    EXPECT_EQ(markedSquare(m().lastMoveTo), "e4");
+    // Under the pieces, above the squares.
+    const int squareTop = static_cast<int>(m().squares.size()) - 1;
+    EXPECT_GT(m().guiContainer->childIndex(*m().lastMoveTo), squareTop);
+    for (const auto& piece : m().piecesArray)
+        EXPECT_LT(m().guiContainer->childIndex(*m().lastMoveTo), m().guiContainer->childIndex(*piece));
+    // Turned, the marks go with the squares.
+    m().reverse = true;
+    m().displayAllPosition();
+    EXPECT_EQ(markedSquare(m().lastMoveTo), "e4");
+}
+
+TEST_F(BoardMarksTest, TheCheckMarkComesAndGoes) {
+    twoPersonGame();
+    struct Step {
+        const char* from;
+        const char* to;
+        const char* checked;
+    };
+    for (const Step s :
+         {Step{"e2", "e4", ""}, Step{"f7", "f6", ""}, Step{"d1", "h5", "e8"}, Step{"g7", "g6", ""}}) {
+        SCOPED_TRACE(std::string(s.from) + s.to);
+        play(s.from, s.to);
+        EXPECT_EQ(markedSquare(m().checkMark), s.checked);
+    }
+}
+
+TEST_F(BoardMarksTest, CoordinatesFollowTheBoardsTurn) {
+    twoPersonGame();
+    struct Case {
+        bool reverse;
+        const char* bottomLeftFile;
+        const char* topRank;
+    };
+    for (const Case c : {Case{false, "a", "8"}, Case{true, "h", "1"}}) {
+        SCOPED_TRACE(c.reverse);
+        m().reverse = c.reverse;
+        m().displayAllPosition();
+        ASSERT_EQ(m().coordinates.size(), 16u);
+        const auto& file = m().coordinates[0];
+        const auto& rank = m().coordinates[8];
+        EXPECT_EQ(file->text(), c.bottomLeftFile);
+        EXPECT_EQ(rank->text(), c.topRank);
+        // The letter in the bottom-left square, the digit in the top-left square.
+        EXPECT_GE(file->y(), Main::boardTop + 7 * Main::cell);
+        EXPECT_LE(file->y() + file->height(), Main::boardTop + 8 * Main::cell);
+        EXPECT_LT(file->x(), Main::boardLeft + Main::cell);
+        EXPECT_EQ(rank->x(), Main::boardLeft);
+        EXPECT_EQ(rank->y(), Main::boardTop);
+        EXPECT_EQ(m().coordinates[7]->text(), c.reverse ? "a" : "h");
+        EXPECT_EQ(m().coordinates[15]->text(), c.reverse ? "8" : "1");
+    }
+}
+
+}  // namespace
+}  // namespace orvane::app

@@ -221,6 +221,11 @@ void Main::updateList() {
         if (end == std::string::npos) break;
         start = end + 1;
     }
+    // Two people at one screen see whose turn it is.
+    GAME& g = *Game();
+    if (g.whitePlayer->isHumanPlayer() && g.blackPlayer->isHumanPlayer() &&
+        g.getGameState() == GAMESTATE::ALIVE)
+        list->addRow(g.pos.whiteMove ? "White to move" : "Black to move");
     list->scrollToRow(list->rowCount());
 }
 

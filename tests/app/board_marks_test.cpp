@@ -97,5 +97,20 @@ TEST_F(BoardMarksTest, CoordinatesFollowTheBoardsTurn) {
     }
 }
 
+TEST_F(BoardMarksTest, TwoPeopleSeeWhoseTurnItIs) {
+    twoPersonGame();
+    EXPECT_EQ(lastRow(), "White to move");
+    play("e2", "e4");
+    EXPECT_EQ(lastRow(), "Black to move");
+    play("e7", "e5");
+    EXPECT_EQ(lastRow(), "White to move");
+    // Against the computer the list says "Your move!" instead.
+    p.tapOn(*m().menuBTN);
+    p.advance(1000);
+    p.tapOn(*m().newGameMc->part("startBtn"));
+    p.advance(1500);
+    for (const std::string& row : rows()) EXPECT_EQ(row.find("to move"), std::string::npos) << row;
+}
+
 }  // namespace
 }  // namespace orvane::app

@@ -5,7 +5,10 @@ namespace orvane::app {
 AUDIO::AUDIO(platform::Platform& platform)
     : introSound(platform.loadSound(introFile)),
       winSound(platform.loadSound(winFile)),
-      looseSound(platform.loadSound(looseFile)) {}
+      looseSound(platform.loadSound(looseFile)),
+      moveSound(platform.loadSound(moveFile)),
+      captureSound(platform.loadSound(captureFile)),
+      checkSound(platform.loadSound(checkFile)) {}
 
 void AUDIO::playSound(const std::string& key) {
     platform::Sound* sound = nullptr;
@@ -15,6 +18,12 @@ void AUDIO::playSound(const std::string& key) {
         sound = winSound.get();
     } else if (key == "LOOSE") {
         sound = looseSound.get();
+    } else if (key == "MOVE") {
+        sound = moveSound.get();
+    } else if (key == "CAPTURE") {
+        sound = captureSound.get();
+    } else if (key == "CHECK") {
+        sound = checkSound.get();
     }
     if (sound) sound->play();
 }

@@ -16,17 +16,23 @@ public:
     static constexpr const char* introFile = "audio/ChessIntro.mp3";
     static constexpr const char* winFile = "audio/win.mp3";
     static constexpr const char* looseFile = "audio/loose.mp3";
+    static constexpr const char* moveFile = "audio/move.mp3";
+    static constexpr const char* captureFile = "audio/capture.mp3";
+    static constexpr const char* checkFile = "audio/check.mp3";
 
     // Creates the three sounds and starts loading them.
     explicit AUDIO(platform::Platform& platform);
 
-    // "INTRO", "WIN" or "LOOSE", once from its start; plays may overlap. Any other key plays
-    // nothing.
+    // "INTRO", "WIN", "LOOSE", "MOVE", "CAPTURE" or "CHECK", once from its start; plays may
+    // overlap. Any other key plays nothing.
     void playSound(const std::string& key) override;
 
     std::shared_ptr<platform::Sound> introSound;
     std::shared_ptr<platform::Sound> winSound;
     std::shared_ptr<platform::Sound> looseSound;
+    std::shared_ptr<platform::Sound> moveSound;
+    std::shared_ptr<platform::Sound> captureSound;
+    std::shared_ptr<platform::Sound> checkSound;
 };
 
 }  // namespace orvane::app

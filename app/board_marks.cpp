@@ -39,6 +39,22 @@ void Main::showBoardMarks() {
         from = m.from;
         to = m.to;
     }
+    // A move shown for the first time sounds: a check, a capture or a plain move. A mate or a
+    // stalemate has its own end instead; undo and redraws are silent.
+    if (g != soundGame_ || g->currentMove < soundMoves_) soundMoves_ = g->currentMove;
+    soundGame_ = g;
+    if (g->currentMove > soundMoves_) {
+        soundMoves_ = g->currentMove;
+        const int state = g->getGameState();
+        const bool ends = state == GAMESTATE::WHITE_MATE || state == GAMESTATE::BLACK_MATE ||
+                          state == GAMESTATE::WHITE_STALEMATE || state == GAMESTATE::BLACK_STALEMATE;
+        if (!ends && !isPuzzleGameMatch) {
+            const UNDOINFO& ui = g->uiInfoList[static_cast<size_t>(g->currentMove - 1)];
+            services_.audio->playSound(reg_->MoveGen.inCheck(g->pos)      ? "CHECK"
+                                       : ui.capturedPiece != PIECE::EMPTY ? "CAPTURE"
+                                                                          : "MOVE");
+        }
+    }
     placeMark(lastMoveFrom, "lastMoveMc", from);
     placeMark(lastMoveTo, "lastMoveMc", to);
     placeMark(checkMark, "checkMc", reg_->MoveGen.inCheck(g->pos) ? g->pos.getKingSq(g->pos.whiteMove) : -1);

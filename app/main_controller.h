@@ -209,6 +209,8 @@ private:
     bool squareCell(std::string_view name, int& column, int& row) const;
     void showActionTexts();
     void placeMark(platform::GraphicPtr& mark, const char* kind, int sq);
+    const GAME* soundGame_ = nullptr;  // the game and its move count when a move last sounded
+    int soundMoves_ = 0;
     // Stops the clocks and shows a resignation or an agreed or claimed draw.
     void endedByAction();
     std::string pendingAction_;  // the action button tapped once, waiting for the second tap

@@ -27,17 +27,22 @@ int shows(const HeadlessPlatform& p) {
                                           [](const auto& c) { return c.call == "showInterstitial"; }));
 }
 
-TEST(AudioTest, LoadsItsThreeSoundsAndPlaysEachByItsKey) {
+TEST(AudioTest, LoadsItsSoundsAndPlaysEachByItsKey) {
     HeadlessPlatform p;
     AUDIO audio(p);
     EXPECT_EQ(p.loadedSounds(),
-              (std::vector<std::string>{"audio/ChessIntro.mp3", "audio/win.mp3", "audio/loose.mp3"}));
+              (std::vector<std::string>{"audio/ChessIntro.mp3", "audio/win.mp3", "audio/loose.mp3",
+                                        "audio/move.mp3", "audio/capture.mp3", "audio/check.mp3"}));
     audio.playSound("WIN");
     audio.playSound("WIN");  // plays overlap: each starts afresh
     audio.playSound("INTRO");
     audio.playSound("LOOSE");
+    audio.playSound("MOVE");
+    audio.playSound("CAPTURE");
+    audio.playSound("CHECK");
     EXPECT_EQ(paths(p), (std::vector<std::string>{"audio/win.mp3", "audio/win.mp3", "audio/ChessIntro.mp3",
-                                                  "audio/loose.mp3"}));
+                                                  "audio/loose.mp3", "audio/move.mp3", "audio/capture.mp3",
+                                                  "audio/check.mp3"}));
 }
 
 TEST(AudioTest, AnyOtherKeyPlaysNothing) {

@@ -112,5 +112,33 @@ TEST_F(BoardMarksTest, TwoPeopleSeeWhoseTurnItIs) {
     for (const std::string& row : rows()) EXPECT_EQ(row.find("to move"), std::string::npos) << row;
 }
 
+TEST_F(BoardMarksTest, EachShownMoveSoundsByWhatItDid) {
+    twoPersonGame();
+    struct Step {
+        const char* from;
+        const char* to;
+        const char* sound;
+    };
+    const std::vector<Step> line = {
+        {"e2", "e4", "MOVE"}, {"d7", "d5", "MOVE"},  {"e4", "d5", "CAPTURE"},
+        {"e7", "e6", "MOVE"}, {"f1", "b5", "CHECK"},
+    };
+    for (const Step& s : line) {
+        SCOPED_TRACE(std::string(s.from) + s.to);
+        const size_t before = record().sounds.size();
+        play(s.from, s.to);
+        ASSERT_EQ(record().sounds.size(), before + 1);
+        EXPECT_EQ(record().sounds.back(), s.sound);
+    }
+    // A redraw and an undo are silent.
+    const size_t before = record().sounds.size();
+    m().swapPieces();
+    p.tapOn(*m().gameOptBTN);
+    p.advance(800);
+    p.tapOn(*m().undo_BTN);
+    EXPECT_EQ(game().currentMove, 4);
+    EXPECT_EQ(record().sounds.size(), before);
+}
+
 }  // namespace
 }  // namespace orvane::app

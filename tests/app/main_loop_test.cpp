@@ -157,7 +157,7 @@ TEST_F(MainLoopTest, DrawClaimByTheComputerEndsTheGameWithoutTheGameOverFlow) {
     ASSERT_GE(r.size(), 2u);
     EXPECT_EQ(r[r.size() - 2], "1/2-1/2");
     EXPECT_TRUE(record().gameOvers.empty());
-    EXPECT_EQ(record().sounds, std::vector<std::string>{"INTRO"});
+    EXPECT_EQ(record().sounds, (std::vector<std::string>{"INTRO", "MOVE"}));  // the user's move only
     EXPECT_EQ(record().menuOpenings, openings);
     EXPECT_TRUE(record().clocks.playerRunning);
     EXPECT_EQ(m().cursorAt, "");  // "draw 50" names no square
@@ -182,11 +182,18 @@ TEST_F(MainLoopTest, GameOverFollowsTheBoardOrientation) {
         {GAMESTATE::BLACK_MATE, false, "LOOSE", true},  {GAMESTATE::BLACK_MATE, true, "WIN", false},
         {GAMESTATE::BLACK_STALEMATE, false, "", false},
     };
+    // The sounds of the game's end; the computer's moves meanwhile have their own.
+    const auto endSounds = [&] {
+        std::vector<std::string> out;
+        for (const std::string& k : record().sounds)
+            if (k != "MOVE" && k != "CAPTURE" && k != "CHECK") out.push_back(k);
+        return out;
+    };
     for (const EndCase& c : cases) {
         SCOPED_TRACE(GAMESTATE::message(c.state) + (c.reverse ? " reversed" : ""));
         p.advance(5000);
         m().reverse = c.reverse;
-        const size_t sounds = record().sounds.size();
+        const size_t sounds = endSounds().size();
         const int openings = record().menuOpenings;
         m().GameOver(c.state);
         EXPECT_EQ(record().gameOvers.back(), GAMESTATE::message(c.state));
@@ -194,15 +201,15 @@ TEST_F(MainLoopTest, GameOverFollowsTheBoardOrientation) {
         if (*c.sound == 0) {
             EXPECT_EQ(record().menuOpenings, openings + 1);  // at once
             p.advance(2000);
-            EXPECT_EQ(record().sounds.size(), sounds);
+            EXPECT_EQ(endSounds().size(), sounds);
             continue;
         }
         p.advance(980);
-        EXPECT_EQ(record().sounds.size(), sounds);
+        EXPECT_EQ(endSounds().size(), sounds);
         EXPECT_EQ(record().menuOpenings, openings);
         p.advance(40);
-        ASSERT_EQ(record().sounds.size(), sounds + 1);
-        EXPECT_EQ(record().sounds.back(), c.sound);
+        ASSERT_EQ(endSounds().size(), sounds + 1);
+        EXPECT_EQ(endSounds().back(), c.sound);
         EXPECT_EQ(record().menuOpenings, openings + 1);
         EXPECT_EQ(static_cast<bool>(m().assolvenza), c.fade);
         if (c.fade) {

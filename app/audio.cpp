@@ -11,6 +11,7 @@ AUDIO::AUDIO(platform::Platform& platform)
       checkSound(platform.loadSound(checkFile)) {}
 
 void AUDIO::playSound(const std::string& key) {
+    if (!soundOn_) return;
     platform::Sound* sound = nullptr;
     if (key == "INTRO") {
         sound = introSound.get();

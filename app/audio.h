@@ -26,6 +26,7 @@ public:
     // "INTRO", "WIN", "LOOSE", "MOVE", "CAPTURE" or "CHECK", once from its start; plays may
     // overlap. Any other key plays nothing.
     void playSound(const std::string& key) override;
+    void setSoundOn(bool on) override { soundOn_ = on; }
 
     std::shared_ptr<platform::Sound> introSound;
     std::shared_ptr<platform::Sound> winSound;
@@ -33,6 +34,9 @@ public:
     std::shared_ptr<platform::Sound> moveSound;
     std::shared_ptr<platform::Sound> captureSound;
     std::shared_ptr<platform::Sound> checkSound;
+
+private:
+    bool soundOn_ = true;
 };
 
 }  // namespace orvane::app

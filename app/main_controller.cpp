@@ -388,6 +388,12 @@ void Main::setQuickReply(bool on) {
     if (newGameMc) newGameMc->part("quickReplyBtn")->setState(on ? 2 : 1);
 }
 
+void Main::setSoundOn(bool on) {
+    soundOn = on;
+    if (services_.audio) services_.audio->setSoundOn(on);
+    if (newGameMc) newGameMc->part("soundBtn")->setState(on ? 2 : 1);
+}
+
 void Main::chooseCharacter(const std::string& label, int strength) {
     _cardLabel = label;
     difficulty() = strength;

@@ -130,6 +130,8 @@ public:
     // The computer's moves shown at once instead of after the display pause; the new game
     // panel's "Quick reply" button shows it.
     void setQuickReply(bool on);
+    // All the app's sounds on or off; the new game panel's "Sound" button shows it.
+    void setSoundOn(bool on);
     void setUpMatch(const MatchSetup& setup);
     // The character of a card match: its label and its strength.
     void chooseCharacter(const std::string& label, int strength);
@@ -139,6 +141,7 @@ public:
     Side playerSide = Side::White;
     Opponent WhatPlayer = Opponent::Computer;
     bool quickReply = false;
+    bool soundOn = true;
     bool reverse = false;
     bool mess = false;
     int Pause = 0;

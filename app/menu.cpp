@@ -98,6 +98,8 @@ void Menu::createPanels(platform::Graphic& menuContainer, std::function<void()> 
     });
     ng->part("closeBtn")->onTap([this](platform::Graphic&) { closeWindow(); });
     ng->part("quickReplyBtn")->onTap([this](platform::Graphic&) { main_.setQuickReply(!main_.quickReply); });
+    ng->part("soundBtn")->onTap([this](platform::Graphic&) { main_.setSoundOn(!main_.soundOn); });
+    main_.setSoundOn(main_.soundOn);
     newGame_->markSide(main_.playerSide);
     newGame_->markOpponent(main_.WhatPlayer);
 

@@ -88,6 +88,7 @@ std::string Resume::settingsText() const {
     s += std::string("pieces=") + Main::pieceTypeArray[main_.pieceType == 0 ? 0 : 1] + "\n";
     s += std::string("review=") + (main_.services().messages->reviewAsked() ? "asked" : "not asked") + "\n";
     s += std::string("reply=") + (main_.quickReply ? "quick" : "pause") + "\n";
+    s += std::string("sound=") + (main_.soundOn ? "on" : "off") + "\n";
     return s;
 }
 
@@ -162,7 +163,8 @@ void Resume::applySettings() {
         }
     }
     // Settings added later: stored values written before them go without, and keep the default.
-    const std::map<std::string, std::vector<std::string>> optional = {{"reply", {"pause", "quick"}}};
+    const std::map<std::string, std::vector<std::string>> optional = {{"reply", {"pause", "quick"}},
+                                                                      {"sound", {"on", "off"}}};
     std::size_t known = choices.size() + 1;
     for (const auto& [name, allowed] : optional) {
         const auto it = values.find(name);
@@ -187,6 +189,7 @@ void Resume::applySettings() {
     if (main_.pieceSwapMC) main_.pieceSwapMC->setState(main_.pieceType + 1);
     main_.services().messages->setReviewAsked(values["review"] == "asked");
     main_.setQuickReply(values["reply"] == "quick");
+    main_.setSoundOn(values["sound"] != "off");
     lastSettings_ = *text;
 }
 

@@ -76,6 +76,8 @@ class AudioService {
 public:
     virtual ~AudioService() = default;
     virtual void playSound(const std::string& key) = 0;
+    // With the sound off nothing plays.
+    virtual void setSoundOn(bool on) { (void)on; }
 };
 
 // The advert wrapper TaviADS.

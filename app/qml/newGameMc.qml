@@ -77,5 +77,6 @@ MenuPanel {
     Marker { objectName: "opponentDisplayer"; x: 40; y: 144; width: 120; height: 40 }
     MenuButton { objectName: "startBtn"; x: 95; y: 264; width: 150; height: 46; label: "Start" }
     ToggleButton { objectName: "quickReplyBtn"; x: 256; y: 264; text: "Quick reply" }
+    ToggleButton { objectName: "soundBtn"; x: 10; y: 264; text: "Sound" }
     CloseButton { objectName: "closeBtn"; x: 290; y: 8 }
 }

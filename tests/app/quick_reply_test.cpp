@@ -86,5 +86,30 @@ TEST_F(QuickReplyTest, SettingsStoredBeforeTheChoiceExistedStillRead) {
     EXPECT_FALSE(m().quickReply);
 }
 
+TEST_F(QuickReplyTest, TheSoundButtonSilencesEverySoundAndIsKept) {
+    startUp();
+    const platform::GraphicPtr sound = m().newGameMc->part("soundBtn");
+    EXPECT_EQ(sound->state(), 2);  // on
+    const size_t intro = p.soundPlays().size();
+    EXPECT_EQ(intro, 1u);
+    p.tapOn(*sound);
+    EXPECT_FALSE(m().soundOn);
+    EXPECT_EQ(sound->state(), 1);
+    p.tapOn(*m().newGameMc->part("startBtn"));
+    p.advance(1500);
+    tapSquare("e2");
+    tapSquare("e4");
+    ASSERT_TRUE(runUntil([&] { return game().currentMove == 2 && lastRow() == "Your move!"; }));
+    EXPECT_GE(record().sounds.size(), 3u);  // asked for: the intro and two moves
+    EXPECT_EQ(p.soundPlays().size(), intro);
+    // Off after a relaunch too: not even the intro plays.
+    p.advance(100);
+    const size_t before = p.soundPlays().size();
+    relaunch();
+    EXPECT_FALSE(m().soundOn);
+    EXPECT_EQ(m().newGameMc->part("soundBtn")->state(), 1);
+    EXPECT_EQ(p.soundPlays().size(), before);
+}
+
 }  // namespace
 }  // namespace orvane::app

@@ -104,6 +104,7 @@ public:
         r_->sounds.push_back(key);
         inner_->playSound(key);
     }
+    void setSoundOn(bool on) override { inner_->setSoundOn(on); }
 
 private:
     std::shared_ptr<ServiceRecord> r_;

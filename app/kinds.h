@@ -11,13 +11,7 @@
 
 namespace orvane::app {
 
-struct PartInfo {
-    std::string name;
-    std::string kind;          // "" for a plain part
-    platform::Point position;  // relative to the top-left corner of the holder's box
-    platform::Size size;
-    std::string text = {};
-};
+using PartInfo = platform::PartShape;
 
 struct KindInfo {
     std::string name;
@@ -26,6 +20,9 @@ struct KindInfo {
     std::vector<PartInfo> parts = {};
     std::vector<std::string> stateLabels = {};
     std::string text = {};
+
+    // The kind as a platform registers it.
+    platform::KindShape shape() const { return {size, pivot, parts, stateLabels, text}; }
 };
 
 const std::vector<KindInfo>& kindTable();

@@ -72,6 +72,24 @@ struct Rect {
     double height = 0;
 };
 
+// What a graphic kind is made of, the same for every platform: its size, pivot, named parts
+// and state labels. Only its look is the platform's own.
+struct PartShape {
+    std::string name = {};
+    std::string kind = {};  // "" for a plain part; a registered kind gives its parts and states
+    Point position = {};    // relative to the top-left corner of the holder's box
+    Size size = {};         // zero: the part kind's default size
+    std::string text = {};
+};
+
+struct KindShape {
+    Size size = {};
+    Point pivot = {};  // fractions of the size: (0, 0) top-left, (0.5, 0.5) centre
+    std::vector<PartShape> parts = {};
+    std::vector<std::string> stateLabels = {};  // label of state 1, 2, ... ("" for an unlabelled one)
+    std::string text = {};
+};
+
 class Graphic;
 using GraphicPtr = std::shared_ptr<Graphic>;
 using TapHandler = std::function<void(Graphic& self)>;

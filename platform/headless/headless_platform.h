@@ -26,21 +26,8 @@
 
 namespace orvane::platform::headless {
 
-struct PartShape {
-    std::string name = {};
-    std::string kind = {};  // "" for a plain part; a registered kind gives its parts and states
-    Point position = {};    // relative to the top-left corner of the holder's box
-    Size size = {};         // zero: the part kind's default size
-    std::string text = {};
-};
-
-struct KindShape {
-    Size size = {};
-    Point pivot = {};  // fractions of the size: (0, 0) top-left, (0.5, 0.5) centre
-    std::vector<PartShape> parts = {};
-    std::vector<std::string> stateLabels = {};  // label of state 1, 2, ... ("" for an unlabelled one)
-    std::string text = {};
-};
+using platform::KindShape;
+using platform::PartShape;
 
 struct AdCall {
     std::string call;  // "create", "disableLocationPermissionCheck", "init", "showInterstitial"

@@ -5,17 +5,7 @@
 namespace orvane::app {
 
 void registerKinds(platform::web::WebPlatform& platform) {
-    for (const KindInfo& k : kindTable()) {
-        platform::web::KindShape shape{
-            .size = k.size, .pivot = k.pivot, .stateLabels = k.stateLabels, .text = k.text};
-        for (const PartInfo& part : k.parts)
-            shape.parts.push_back({.name = part.name,
-                                   .kind = part.kind,
-                                   .position = part.position,
-                                   .size = part.size,
-                                   .text = part.text});
-        platform.registerKind(k.name, std::move(shape));
-    }
+    for (const KindInfo& k : kindTable()) platform.registerKind(k.name, k.shape());
 }
 
 }  // namespace orvane::app

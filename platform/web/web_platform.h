@@ -25,21 +25,8 @@ namespace orvane::platform::web {
 
 class WebGraphic;
 
-struct PartShape {
-    std::string name = {};
-    std::string kind = {};  // "" for a plain part; a registered kind gives its parts and states
-    Point position = {};    // relative to the top-left corner of the holder's box
-    Size size = {};         // zero: the part kind's default size
-    std::string text = {};
-};
-
-struct KindShape {
-    Size size = {};
-    Point pivot = {};
-    std::vector<PartShape> parts = {};
-    std::vector<std::string> stateLabels = {};
-    std::string text = {};
-};
+using platform::KindShape;
+using platform::PartShape;
 
 class WebPlatform : public Platform {
 public:

@@ -7,19 +7,6 @@ namespace {
 
 class BoardMarksTest : public ShellFixture {
 protected:
-    void twoPersonGame() {
-        startUp();
-        m().chooseOpponent(Opponent::Human);
-        p.tapOn(*m().newGameMc->part("startBtn"));
-        p.advance(1500);
-        ASSERT_TRUE(m().boardInputEnabled());
-    }
-    void play(const std::string& from, const std::string& to) {
-        const int before = game().currentMove;
-        tapSquare(from);
-        tapSquare(to);
-        ASSERT_TRUE(runUntil([&] { return game().currentMove > before; }, 200)) << from << to;
-    }
     // The square a mark covers, "" when it is hidden or missing.
     std::string markedSquare(const platform::GraphicPtr& mark) {
         if (!mark || !mark->visible()) return "";

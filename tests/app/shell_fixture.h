@@ -45,9 +45,25 @@ protected:
     // Start-up, then the new game panel's start button, as the user would.
     void startGame() {
         startUp();
+        tapStart();
+    }
+    // The same with the second person chosen as the opponent.
+    void twoPersonGame() {
+        startUp();
+        m().chooseOpponent(Opponent::Human);
+        tapStart();
+    }
+    void tapStart() {
         p.tapOn(*m().newGameMc->part("startBtn"));
         p.advance(1500);
         ASSERT_TRUE(m().boardInputEnabled());
+    }
+    // A move by two taps, which the game has taken within 200 ms.
+    void play(const std::string& from, const std::string& to) {
+        const int before = game().currentMove;
+        tapSquare(from);
+        tapSquare(to);
+        ASSERT_TRUE(runUntil([&] { return game().currentMove > before; }, 200)) << from << to;
     }
     // Replaces the current position and redraws it.
     void setPosition(const std::string& fen) {

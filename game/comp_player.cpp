@@ -1,5 +1,6 @@
 #include "comp_player.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "game.h"
@@ -53,11 +54,13 @@ std::string COMP_PLAYER::getCommand(const POSITION& position) {
     if (!tt) tt.emplace(reg.TranspositionTable.clone());
     POSITION pos = position;
 
-    // The keys of every position of the game's history, oldest first.
+    // The keys of the positions played before this one, oldest first. Entries of hist from
+    // currentMove on belong to the redo line of taken-back moves and were never reached.
     std::vector<uint32_t> posHashList;
     if (game) {
-        posHashList.reserve(game->hist.size() + 1);
-        for (const POSITION& p : game->hist) posHashList.push_back(p.zobristHash());
+        const size_t played = std::min(game->hist.size(), static_cast<size_t>(game->currentMove));
+        posHashList.reserve(played + 1);
+        for (size_t i = 0; i < played; ++i) posHashList.push_back(game->hist[i].zobristHash());
     }
     const int posHashListSize = static_cast<int>(posHashList.size());
 

@@ -132,6 +132,34 @@ TEST_F(CompPlayerFixture, ClaimsARepetitionThatTheMoveMakes) {
     EXPECT_EQ(g.currentMove, 7);  // the named move is not played
 }
 
+// A move taken back and not yet replaced stays in the game's redo line; the computer's
+// answer must not depend on it.
+TEST_F(CompPlayerFixture, TheRedoLineDoesNotChangeTheAnswer) {
+    struct Case {
+        const char* name;
+        std::vector<const char*> taken;  // played, then taken back one by one
+    };
+    const Case cases[] = {
+        {"one move", {"b8c6"}}, {"two moves", {"b8c6", "b1c3"}}, {"three", {"b8c6", "b1c3", "c6b8"}}};
+    // The knights go out and back; black to move, and f6g8 would bring the start position
+    // a third time.
+    const std::vector<const char*> line = {"g1f3", "g8f6", "f3g1", "f6g8", "g1f3", "g8f6", "f3g1"};
+    auto answer = [&](const std::vector<const char*>& taken) {
+        GAME& g = newGameAgainstComputer();
+        EXPECT_TRUE(g.processString("book off"));
+        COMP_PLAYER& c = computer();  // the undos below swap the players' sides
+        for (const char* m : line) EXPECT_TRUE(g.processString(m)) << m;
+        for (const char* m : taken) EXPECT_TRUE(g.processString(m)) << m;
+        for (size_t i = 0; i < taken.size(); ++i) EXPECT_TRUE(g.processString("undo"));
+        EXPECT_EQ(g.currentMove, static_cast<int>(line.size()));
+        const std::string a = c.getCommand(g.pos);
+        return std::pair{a, c.lastSearchNodes};
+    };
+    answer({});  // the killer table lives on between searches: warm it up once
+    const auto plain = answer({});
+    for (const Case& k : cases) EXPECT_EQ(answer(k.taken), plain) << k.name;
+}
+
 TEST_F(CompPlayerFixture, ANewGameSearchesTheSameTreeAgain) {
     GAME& g = newGameAgainstComputer(100);
     ASSERT_TRUE(g.processString("book off"));
@@ -168,6 +196,7 @@ TEST_F(CompPlayerFixture, RandomModeChoosesByWeightAndAlwaysLegally) {
     ASSERT_TRUE(g.processString("e2e4"));
     for (int i = 0; i < 5; i++) {
         const std::string answer = computer().getCommand(g.pos);
+        std::cerr << "hist " << g.hist.size() << " answer " << answer << "\n";
         const auto m = reg->TextIO.uciStringToMove(answer);
         ASSERT_TRUE(m) << answer;
         POSITION p = g.pos;

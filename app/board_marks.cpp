@@ -39,11 +39,13 @@ void Main::showBoardMarks() {
         from = m.from;
         to = m.to;
     }
-    // A move shown for the first time sounds: a check, a capture or a plain move. A mate or a
-    // stalemate has its own end instead; undo and redraws are silent.
+    // A move shown for the first time slides and sounds: a check, a capture or a plain move. A
+    // mate or a stalemate has its own end instead of a sound; undo and redraws jump and are silent.
     if (g != soundGame_ || g->currentMove < soundMoves_) soundMoves_ = g->currentMove;
     soundGame_ = g;
     if (g->currentMove > soundMoves_) {
+        // The pieces slide when the picture before showed the position before the move.
+        if (g->currentMove == soundMoves_ + 1) slideLastMove();
         soundMoves_ = g->currentMove;
         const int state = g->getGameState();
         const bool ends = state == GAMESTATE::WHITE_MATE || state == GAMESTATE::BLACK_MATE ||

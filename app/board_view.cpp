@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "board_pieces.h"
 #include "kinds.h"
 #include "main_controller.h"
 
@@ -27,6 +28,8 @@ const std::vector<std::string>& fullSet() {
     return keys;
 }
 
+}  // namespace
+
 std::string pieceKey(int code) {
     static constexpr std::string_view letters = " kqrbnp";
     const bool white = PIECE::isWhite(code);
@@ -34,7 +37,20 @@ std::string pieceKey(int code) {
     return std::string(white ? "w" : "b") + letters[c];
 }
 
-}  // namespace
+std::vector<std::string> missingPieceKeys(const POSITION& pos) {
+    std::vector<std::string> remaining = fullSet();
+    for (int sq = 0; sq < 64; sq++) {
+        const int piece = pos.getPiece(sq);
+        if (piece == PIECE::EMPTY) continue;
+        const std::string key = pieceKey(piece);
+        // A piece beyond the full set (a second queen) was a pawn that promoted: that pawn
+        // is not missing.
+        auto it = std::find(remaining.begin(), remaining.end(), key);
+        if (it == remaining.end()) it = std::find(remaining.begin(), remaining.end(), key.substr(0, 1) + "p");
+        if (it != remaining.end()) remaining.erase(it);
+    }
+    return remaining;
+}
 
 // A setting of the build (app/CMakeLists.txt).
 std::string moreGamesUrl() { return ORVANE_MORE_GAMES_URL; }
@@ -65,23 +81,17 @@ bool Main::squareCell(std::string_view name, int& column, int& row) const {
 }
 
 void Main::SetUpBoard(const POSITION& pos) {
+    endSlide();        // a slide of the picture that was ends where it was going
     closePromotion();  // a choice offered on the board that was is no longer open
     for (const GraphicPtr& g : piecesArray) g->removeFromParent();
     piecesArray.clear();
 
-    std::vector<std::string> remaining = fullSet();
     for (int rank = 7; rank >= 0; rank--) {
         for (int file = 0; file < 8; file++) {
             const int piece = pos.getPiece(8 * rank + file);
             if (piece == PIECE::EMPTY) continue;
-            const std::string key = pieceKey(piece);
-            // A piece beyond the full set (a second queen) was a pawn that promoted: that pawn
-            // is not missing.
-            auto it = std::find(remaining.begin(), remaining.end(), key);
-            if (it == remaining.end())
-                it = std::find(remaining.begin(), remaining.end(), key.substr(0, 1) + "p");
-            if (it != remaining.end()) remaining.erase(it);
-            addPiece(key, std::string{static_cast<char>('a' + file), static_cast<char>('1' + rank)});
+            addPiece(pieceKey(piece),
+                     std::string{static_cast<char>('a' + file), static_cast<char>('1' + rank)});
         }
     }
     if (reverse) std::reverse(piecesArray.begin(), piecesArray.end());
@@ -90,7 +100,7 @@ void Main::SetUpBoard(const POSITION& pos) {
 
     for (const GraphicPtr& g : missingPiecesArray) g->removeFromParent();
     missingPiecesArray.clear();
-    for (const std::string& key : remaining) {
+    for (const std::string& key : missingPieceKeys(pos)) {
         GraphicPtr g = platform_.createGraphic(pieceKind(key));
         g->setSize(20, 25);
         guiContainer->addChild(g);

@@ -228,6 +228,8 @@ void Main::MoveController() {
         if (list) list->scrollToRow(list->rowCount());
     }
 
+    // The search holds the loop, which would stop the slide of the move just shown half way.
+    if ((!p->isHumanPlayer() || autoOn) && sliding()) return;
     if (!p->isHumanPlayer() && !autoOn && answerDrawOffer()) return;
     const std::string command = p->getCommand(game.pos);
     if (command.empty()) return;

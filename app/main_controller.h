@@ -86,6 +86,12 @@ public:
     void closePromotion();
     // The last move's squares, the king in check and the coordinates (board_marks.cpp).
     void showBoardMarks();
+    // The slide of the last move's pieces from their old squares to the new ones, when the
+    // move is shown for the first time (board_slide.cpp). endSlide puts everything on its
+    // final place at once; every redraw of the board does that first.
+    void slideLastMove();
+    void endSlide();
+    bool sliding() const { return slide_ != nullptr; }
     bool promotionOpen() const { return !promotionMove.empty(); }
     void promotionTap(const std::string& tapped);
     // Puts the tray graphics where boardSide says.
@@ -228,6 +234,8 @@ private:
     bool boardInput_ = false;
     bool gameOverShown_ = false;  // the current game's end has had its game-over flow
     int pendingShows_ = 0;        // computer moves made and not shown yet
+    struct Slide;
+    std::shared_ptr<Slide> slide_;  // the slide running, null when none
 };
 
 std::string moreGamesUrl();

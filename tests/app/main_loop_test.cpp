@@ -82,8 +82,9 @@ TEST_P(DisplayDelayTest, ThinkingThenTheMoveAfterWholeSecondsWithTapsIgnored) {
     p.advance(20);  // "Thinking..." one tick before the search
     EXPECT_EQ(lastRow(), "Thinking...");
     EXPECT_EQ(game().currentMove, 1);
-    p.advance(20);  // the computer's move is made; with a delay of 0 s it is shown at once
-    ASSERT_EQ(game().currentMove, 2);
+    // The search waits for the slide of the user's move to end; the computer's move is then
+    // made, and with a delay of 0 s shown at once.
+    ASSERT_TRUE(runUntil([&] { return game().currentMove == 2; }, 300));
     const MOVE reply = game().moveList[1];
     const auto graphicOn = [&](int sq) {
         const double x = Main::boardLeft + Main::cell * (sq % 8);
@@ -114,6 +115,7 @@ TEST_P(DisplayDelayTest, ThinkingThenTheMoveAfterWholeSecondsWithTapsIgnored) {
     EXPECT_TRUE(m().boardInputEnabled());
     EXPECT_TRUE(record().clocks.playerRunning);
     EXPECT_FALSE(record().clocks.opponentRunning);
+    p.advance(200);  // the end of the reply's slide
     EXPECT_EQ(graphicOn(reply.from), 0);
     EXPECT_EQ(graphicOn(reply.to), 1);
     // The cursor stands on the computer's target square.
@@ -286,7 +288,8 @@ TEST_F(MainLoopTest, ClosingTheRootObjectLeavesNothingBehindOnTheStage) {
 TEST_F(MainLoopTest, PuzzleMatchLetsTheComputerPlayBothSidesWithoutDelay) {
     startGame();
     m().isPuzzleGameMatch = true;
-    ASSERT_TRUE(runUntil([&] { return game().currentMove >= 4; }, 400));
+    // Each search waits for the slide of the move before it.
+    ASSERT_TRUE(runUntil([&] { return game().currentMove >= 4; }, 1200));
     EXPECT_EQ(m().autoButton->state(), 2);
     EXPECT_FALSE(m().boardInputEnabled());
     // Each move is shown at once: the board already holds the last one.

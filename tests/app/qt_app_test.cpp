@@ -13,6 +13,7 @@
 #include <QtGui/QMouseEvent>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -179,10 +180,14 @@ TEST(QtAppTest, StartsPlaysAMoveAndDrawsTheBoardInBothOrientations) {
     EXPECT_EQ(m.cursorAt, "e2");
     click(p, squareCentre(m, "e4"));
     ASSERT_TRUE(waitUntil([&] { return m.Game()->currentMove >= 1; }, 2000));
-    bool pawnOnE4 = false;
-    for (const auto& g : m.piecesArray)
-        pawnOnE4 = pawnOnE4 || (g->kind() == "whitePawnMc" && g->x() == 200 && g->y() == 200);
-    EXPECT_TRUE(pawnOnE4);
+    // The pawn slides there.
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            return std::any_of(m.piecesArray.begin(), m.piecesArray.end(), [](const auto& g) {
+                return g->kind() == "whitePawnMc" && g->x() == 200 && g->y() == 200;
+            });
+        },
+        2000));
     ASSERT_TRUE(waitUntil(
         [&] { return m.Game()->currentMove == 2 && m.list->row(m.list->rowCount() - 1) == "Your move!"; },
         30000));

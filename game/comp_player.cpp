@@ -17,9 +17,16 @@ COMP_PLAYER::COMP_PLAYER(Registry& registry) : reg(registry) {}
 COMP_PLAYER::~COMP_PLAYER() = default;
 
 void COMP_PLAYER::Init1() {
-    const Limits l = limitsFor(reg.difficulty);
-    maxDepth = l.maxDepth;
-    maxNodes = l.maxNodes;
+    fullStrength = reg.difficulty == FULL_STRENGTH;
+    if (fullStrength) {
+        maxDepth = FULL_STRENGTH_DEPTH;
+        maxNodes = -1;
+        minTimeMillis = maxTimeMillis = FULL_STRENGTH_MILLIS;
+    } else {
+        const Limits l = limitsFor(reg.difficulty);
+        maxDepth = l.maxDepth;
+        maxNodes = l.maxNodes;
+    }
     tt.emplace(reg.TranspositionTable.clone());
     game = reg.Game.get();
 }
@@ -92,6 +99,10 @@ std::string COMP_PLAYER::getCommand(const POSITION& position) {
         // The larger time is also a hard limit: a root move's tree that has not ended by
         // then is cut off where it stands.
         if (!randomMode && maxTimeMillis > 0) limits.hardTimeMillis = maxTimeMillis;
+        if (fullStrength) {
+            limits.checkInterval = FULL_STRENGTH_CHECK_INTERVAL;
+            limits.bestFirst = true;
+        }
         limits.verbose = verbose;
         SearchListener listener;
         listener.running = [this](SEARCH* s) { currentSearch = s; };

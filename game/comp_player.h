@@ -1,6 +1,8 @@
 // The computer opponent: plays from the opening book while the book knows the position,
 // otherwise searches within limits derived from one strength number, the difficulty, and
-// claims a draw when it is not ahead and the rules allow one.
+// claims a draw when it is not ahead and the rules allow one. Beside the difficulties 0..199
+// there is the full-strength player, FULL_STRENGTH, which searches without depth or node
+// limits for about a second a move.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +31,14 @@ public:
     };
     static Limits limitsFor(int difficulty);
 
+    // The difficulty of the full-strength player, and its search: as deep as its time allows,
+    // FULL_STRENGTH_MILLIS a move, root moves best-ordered first and the clock looked at
+    // every FULL_STRENGTH_CHECK_INTERVAL nodes (the engine front end's search under a time).
+    static constexpr int FULL_STRENGTH = -1;
+    static constexpr double FULL_STRENGTH_MILLIS = 1000;
+    static constexpr int FULL_STRENGTH_DEPTH = 98;
+    static constexpr int FULL_STRENGTH_CHECK_INTERVAL = 1000;
+
     // The registry's prototype; Init1 (stage 2 of the start-up) gives it its limits.
     explicit COMP_PLAYER(Registry& registry);
     ~COMP_PLAYER() override;
@@ -40,8 +50,8 @@ public:
     void timeLimit(int minTimeMillis, int maxTimeMillis, bool randomMode) override;
     void clearTT() override;
 
-    // Limits from the registry's difficulty, a new empty table, and the game that is
-    // current now (the one this player belongs to).
+    // Limits (and, at full strength, times) from the registry's difficulty, a new empty
+    // table, and the game that is current now (the one this player belongs to).
     void Init1();
 
     // The draw claim available now or after the move, "" if none. Appends the position's
@@ -59,7 +69,8 @@ public:
     double minTimeMillis = DEFAULT_MIN_TIME_MILLIS;
     double maxTimeMillis = DEFAULT_MAX_TIME_MILLIS;
     int maxDepth = 5;
-    int maxNodes = 100000;
+    int maxNodes = 100000;  // negative: none
+    bool fullStrength = false;
     bool verbose = false;
     std::optional<TRANSP_TABLE> tt;
     bool bookEnabled = true;

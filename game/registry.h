@@ -41,7 +41,7 @@ public:
     Random random;
     BlockSource blocks;
     ShellState shell;     // the pending move moveTo, written by the board input
-    int difficulty = 60;  // strength of the next computer player made (0..199)
+    int difficulty = 60;  // strength of the next computer player made (0..199, or COMP_PLAYER::FULL_STRENGTH)
 
     INT64 LL{log};
     KPK Kpk;

@@ -254,6 +254,51 @@ TEST(CompPlayerClock, TheLargerTimeCutsARootMoveShort) {
     EXPECT_LE(player->lastSearchNodes, 5001);  // one check interval
 }
 
+TEST(CompPlayerClock, FullStrengthSearchesUntilItsSecondIsUp) {
+    // The clock counts the nodes of the running search, ten to the millisecond: the second of
+    // the full-strength player is 10000 nodes, and the search is cut off at the first look at
+    // the clock after that.
+    COMP_PLAYER* player = nullptr;
+    auto rnd = std::make_shared<SeededRandom>(4);
+    Registry reg(
+        [&player] {
+            return player && player->currentSearch ? player->currentSearch->nodeCount() / 10.0 : 0.0;
+        },
+        [rnd] { return (*rnd)(); });
+    reg.initAll();
+    reg.difficulty = COMP_PLAYER::FULL_STRENGTH;
+    GAME& g = reg.newGame([&](bool white) -> std::unique_ptr<PLAYER> {
+        if (white) return reg.HumanPlayer.clone();
+        return reg.ComputerPlayer.clone();
+    });
+    player = static_cast<COMP_PLAYER*>(g.blackPlayer.get());
+    EXPECT_TRUE(player->fullStrength);
+    EXPECT_EQ(player->maxDepth, COMP_PLAYER::FULL_STRENGTH_DEPTH);
+    EXPECT_LT(player->maxNodes, 0);
+    EXPECT_EQ(player->minTimeMillis, COMP_PLAYER::FULL_STRENGTH_MILLIS);
+    EXPECT_EQ(player->maxTimeMillis, COMP_PLAYER::FULL_STRENGTH_MILLIS);
+
+    // The book first, as at every level.
+    ASSERT_TRUE(g.processString("e2e4"));
+    EXPECT_TRUE(g.processString(player->getCommand(g.pos)));
+    EXPECT_EQ(player->lastSearchNodes, 0);
+
+    ASSERT_TRUE(
+        g.processString("setpos r1bq1rk1/ppp2ppp/2np1n2/2b1p3/2B1P3/2NP1N2/PPP2PPP/R1BQ1RK1 b - - 0 1"));
+    const std::string answer = player->getCommand(g.pos);
+    EXPECT_TRUE(g.processString(answer)) << answer;
+    EXPECT_GT(player->lastSearchNodes, 10000);
+    EXPECT_LE(player->lastSearchNodes, 10000 + COMP_PLAYER::FULL_STRENGTH_CHECK_INTERVAL);
+
+    // A level made afterwards has its own limits and times again.
+    reg.difficulty = 199;
+    auto level = reg.ComputerPlayer.clone();
+    const auto& cp = static_cast<const COMP_PLAYER&>(*level);
+    EXPECT_FALSE(cp.fullStrength);
+    EXPECT_EQ(cp.maxNodes, 199 * 500);
+    EXPECT_EQ(cp.maxTimeMillis, COMP_PLAYER::DEFAULT_MAX_TIME_MILLIS);
+}
+
 // Computer against computer from the initial position: every answer is accepted, every
 // claim holds, and the game ends in a final state or at the ply limit.
 void playComputerGame(int difficulty, uint64_t seed) {

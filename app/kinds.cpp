@@ -72,7 +72,7 @@ std::vector<KindInfo> makeTable() {
     t.push_back({.name = "CharactersIcons",
                  .size = {60, 60},
                  .stateLabels = {"Basic", "Jane", "Abby", "Dave", "Eve", "Jill", "Pier", "Pat", "Nick",
-                                 "Flin", "Jeff"}});
+                                 "Flin", "Jeff", fullStrengthCharacter}});
     // Compact, so that it finds room beside or above the board on a small screen.
     t.push_back({.name = "ChessMatchInfo",
                  .size = {210, 76},
@@ -117,7 +117,7 @@ std::vector<KindInfo> makeTable() {
                  .pivot = centre,
                  .parts = {{"titleText", "PanelText", {50, 8}, {240, 32}, "Opponents"},
                            {"Cards", "Cards", {90, 46}, {160, 190}},
-                           {"strengthTxt", "PanelText", {90, 237}, {160, 24}},
+                           {"strengthTxt", "PanelText", {20, 237}, {300, 24}},
                            {"GoLeft", "", {20, 113}, {56, 56}},
                            {"GoRight", "", {264, 113}, {56, 56}},
                            {"Play_Btn", "", {95, 264}, start},
@@ -165,8 +165,8 @@ const KindInfo* findKind(std::string_view name) {
 }
 
 const std::vector<std::string>& cardCharacters() {
-    static const std::vector<std::string> names = {"Jane", "Abby", "Dave", "Eve",  "Jill",
-                                                   "Pier", "Pat",  "Nick", "Flin", "Jeff"};
+    static const std::vector<std::string> names = {
+        "Jane", "Abby", "Dave", "Eve", "Jill", "Pier", "Pat", "Nick", "Flin", "Jeff", fullStrengthCharacter};
     return names;
 }
 

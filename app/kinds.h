@@ -40,8 +40,10 @@ constexpr double boardFrameSide = 372;
 constexpr double menuPanelWidth = 340;
 constexpr double menuPanelHeight = 320;
 
-// The computer characters of the opponent cards, in deck order (the labels of the deck's cards).
+// The computer characters of the opponent cards, in deck order (the labels of the deck's cards):
+// the ten characters of fixed difficulties, then the full-strength player.
 const std::vector<std::string>& cardCharacters();
+inline constexpr const char* fullStrengthCharacter = "Orvane";
 
 // The embedded font of the move list.
 inline constexpr const char* Font1 = "fonts/DejaVuSans.ttf";

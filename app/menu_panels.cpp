@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "comp_player.h"
 #include "kinds.h"
 #include "level_elo.h"
 #include "main_controller.h"
@@ -70,6 +71,10 @@ std::string NewGamePanel::label(int difficulty) {
 }
 
 std::string NewGamePanel::strengthLabel(int difficulty) {
+    if (difficulty == COMP_PLAYER::FULL_STRENGTH) {
+        const std::optional<LevelElo> elo = fullStrengthElo();
+        return elo ? "full strength Elo " + std::to_string(elo->elo) : std::string("full strength");
+    }
     return label(difficulty) + " Elo " + std::to_string(levelElo(difficulty).elo);
 }
 
@@ -90,7 +95,7 @@ void NewGamePanel::markOpponent(Opponent opponent) {
 
 CardPlayers::CardPlayers(platform::Platform& platform, Main& main, Notice notice)
     : _characters(cardCharacters()),
-      _difficulty({0, 1, 5, 10, 35, 40, 50, 60, 75, 90}),
+      _difficulty({0, 1, 5, 10, 35, 40, 50, 60, 75, 90, COMP_PLAYER::FULL_STRENGTH}),
       main_(main),
       notice_(std::move(notice)) {
     mc = platform.createGraphic("CardPlayers");

@@ -1,6 +1,7 @@
 // The panels of the menu layer: the new game panel with its side and opponent buttons and the
-// difficulty slider, the opponent cards of the ten computer characters, the achievements panel
-// and the puzzle panel. They show state and report taps; the menu (menu.h) acts on them.
+// difficulty slider, the opponent cards of the ten computer characters and the full-strength
+// player, the achievements panel and the puzzle panel. They show state and report taps; the menu (menu.h)
+// acts on them.
 #pragma once
 
 #include <functional>
@@ -43,7 +44,8 @@ public:
 
     // "cpu:" followed by half the difficulty, rounded half up.
     static std::string label(int difficulty);
-    // The label with the level's estimated Elo beside it, as the pin and the cards show it.
+    // The label with the level's estimated Elo beside it, as the pin and the cards show it;
+    // "full strength" and its Elo for the full-strength player.
     static std::string strengthLabel(int difficulty);
 
     platform::GraphicPtr mc;
@@ -60,7 +62,8 @@ private:
 };
 
 // The opponent cards `CardPlayers`: a deck of one card per character with its arrows, the play
-// button and the close button. Its two notices go to the menu.
+// button and the close button. Its two notices go to the menu. The last card is the
+// full-strength player (difficulty COMP_PLAYER::FULL_STRENGTH).
 class CardPlayers {
 public:
     static constexpr const char* START_CARD_MATCH = "START_CARD_MATCH";

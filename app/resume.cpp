@@ -53,8 +53,9 @@ std::string Resume::gameText() const {
     GAME& g = *main_.Game();
     Registry& reg = *main_.reg();
     const bool card = main_._chessMatchInfo && main_._chessMatchInfo->visible();
-    const std::string computer =
-        card ? main_._cardLabel : "Orvane (level " + std::to_string(main_.difficulty()) + ")";
+    const std::string computer = main_.difficulty() == COMP_PLAYER::FULL_STRENGTH ? "Orvane (full strength)"
+                                 : card                                           ? main_._cardLabel
+                                        : "Orvane (level " + std::to_string(main_.difficulty()) + ")";
     auto name = [&](const PLAYER* p) { return p && !p->isHumanPlayer() ? computer : std::string("You"); };
 
     PgnTags tags;
@@ -205,8 +206,9 @@ std::optional<std::string> Resume::loadGame(const std::string& text) {
     if (opponent != "computer" && opponent != "human") return std::string("no opponent");
     const auto side = pg.tag("UserSide");
     if (side != "white" && side != "black") return std::string("no side of the user");
-    const auto difficulty = wholeNumber(pg.tag("Difficulty").value_or(""), 0, maxDifficulty);
-    if (!difficulty) return std::string("no difficulty from 0 to 199");
+    const auto difficulty =
+        wholeNumber(pg.tag("Difficulty").value_or(""), COMP_PLAYER::FULL_STRENGTH, maxDifficulty);
+    if (!difficulty) return std::string("no difficulty from 0 to 199 or full strength");
     const auto character = pg.tag("Character");
     if (character && (character->empty() || character->size() > maxLabelLength))
         return std::string("a bad character");

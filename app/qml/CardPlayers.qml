@@ -16,9 +16,9 @@ MenuPanel {
     Cards { objectName: "Cards"; x: 90; y: 46 }
     PanelText {
         objectName: "strengthTxt"
-        x: 90
+        x: 20
         y: 237
-        width: 160
+        width: 300
         height: 24
         horizontalAlignment: Text.AlignHCenter
         font.bold: true

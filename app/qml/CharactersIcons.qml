@@ -5,16 +5,19 @@ Rectangle {
     id: root
     width: 60
     height: 60
-    property var stateLabels: ["Basic", "Jane", "Abby", "Dave", "Eve", "Jill", "Pier", "Pat", "Nick", "Flin", "Jeff"]
+    property var stateLabels: ["Basic", "Jane", "Abby", "Dave", "Eve", "Jill", "Pier", "Pat", "Nick", "Flin", "Jeff", "Orvane"]
     property int stateNumber: 1
     property string stateLabel: ""
+    readonly property bool full: stateNumber === 12
     radius: 30
-    color: Qt.hsla(((stateNumber - 1) * 0.09) % 1, 0.45, 0.45, 1)
+    color: full ? "#22180f" : Qt.hsla(((stateNumber - 1) * 0.09) % 1, 0.45, 0.45, 1)
+    border.color: "#d9a520"
+    border.width: full ? 2 : 0
     Text {
         anchors.centerIn: parent
         text: root.stateLabels[Math.max(0, Math.min(root.stateLabels.length, root.stateNumber) - 1)]
-        font.pixelSize: 14
+        font.pixelSize: root.full ? 12 : 14
         font.bold: true
-        color: "white"
+        color: root.full ? "#f2c230" : "white"
     }
 }

@@ -197,14 +197,47 @@ TEST_F(MenuTest, CardArrowsWrapAroundTheDeck) {
         const char* button;
         const char* card;
     };
-    for (const Step& s : {Step{"GoLeft", "Jeff"}, Step{"GoRight", "Jane"}, Step{"GoRight", "Abby"},
-                          Step{"GoLeft", "Jane"}, Step{"GoLeft", "Jeff"}, Step{"GoLeft", "Flin"}}) {
+    // The full-strength player lies between the last character and the first.
+    for (const Step& s : {Step{"GoLeft", "Orvane"}, Step{"GoRight", "Jane"}, Step{"GoRight", "Abby"},
+                          Step{"GoLeft", "Jane"}, Step{"GoLeft", "Orvane"}, Step{"GoLeft", "Jeff"},
+                          Step{"GoRight", "Orvane"}, Step{"GoLeft", "Jeff"}, Step{"GoLeft", "Flin"}}) {
         p.tapOn(*cardsPart(s.button));
         EXPECT_EQ(menu().cardPlayers().currentCard(), s.card) << s.button;
         EXPECT_EQ(menu().cardPlayers().Cards->stateLabel(), s.card);
+        if (s.card == std::string("Orvane")) {
+            ASSERT_TRUE(fullStrengthElo());
+            EXPECT_EQ(cardsPart("strengthTxt")->text(),
+                      "full strength Elo " + std::to_string(fullStrengthElo()->elo));
+        }
     }
     EXPECT_EQ(cardsPart("strengthTxt")->text(),
               "cpu:38 Elo " + std::to_string(levelElo(75).elo));  // Flin, 75
+}
+
+TEST_F(MenuTest, TheFullStrengthCardAnswersAMoveWhenItsSecondIsUp) {
+    openedMenu();
+    playCharacter("Orvane");
+    EXPECT_EQ(m().difficulty(), COMP_PLAYER::FULL_STRENGTH);
+    EXPECT_EQ(m()._cardLabel, "Orvane");
+    EXPECT_EQ(m()._chessMatchInfo->part("CharactersIcons")->stateLabel(), "Orvane");
+    EXPECT_TRUE(m()._chessMatchInfo->visible());
+    p.advance(1000);
+    const auto* computer = dynamic_cast<const COMP_PLAYER*>(game().blackPlayer.get());
+    ASSERT_NE(computer, nullptr);
+    ASSERT_TRUE(computer->fullStrength);
+
+    // Out of the book, the reply is searched: 10000 nodes are its second.
+    countSearchTimeInNodes(m());
+    ASSERT_TRUE(game().processString("book off"));
+    play("e2", "e4");
+    ASSERT_TRUE(runUntil([&] { return lastRow() == "Thinking..."; }, 100));
+    EXPECT_EQ(game().currentMove, 1);
+    ASSERT_TRUE(runUntil([&] { return game().currentMove == 2; }, 100));
+    EXPECT_GT(computer->lastSearchNodes, 10000);
+    EXPECT_LE(computer->lastSearchNodes, 10000 + COMP_PLAYER::FULL_STRENGTH_CHECK_INTERVAL);
+    // Shown after the display pause, like every computer move.
+    ASSERT_TRUE(runUntil([&] { return lastRow() == "Your move!"; }, 6000));
+    EXPECT_TRUE(m().boardInputEnabled());
 }
 
 TEST_F(MenuTest, EveryCharacterPlaysAtItsDifficulty) {

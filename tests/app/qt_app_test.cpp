@@ -103,7 +103,8 @@ TEST(QtAppTest, LongestTextsStayInsideTheirPlates) {
          std::vector<FitCase>{{"INFO_GAME", "infoText", "Great, please review the app!"},
                               {"INFO_GAME", "infoText", "Sorry, please tell us more!"},
                               {"INFO_GAME", "infoText", "Game over, draw by impossibility of mate!"},
-                              {"pinMC", "cpuDifficultyTxt", "cpu:100"}}) {
+                              {"pinMC", "cpuDifficultyTxt", "cpu:100"},
+                              {"CardPlayers", "strengthTxt", "full strength Elo 2888"}}) {
         SCOPED_TRACE(std::string(c.kind) + " " + c.text);
         const auto g = p.createGraphic(c.kind);
         const auto part = g->part(c.part);

@@ -12,6 +12,7 @@
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
 #include <QtGui/QMouseEvent>
+#include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 #include <algorithm>
 #include <functional>
@@ -21,6 +22,7 @@
 
 #include "game_menu_loader.h"
 #include "qt_events.h"
+#include "qt_graphic.h"
 #include "qt_platform.h"
 
 namespace orvane::app {
@@ -170,6 +172,67 @@ TEST_P(QtLayout, CardMatchInTheEndgameFitsInBothOrientations) {
 INSTANTIATE_TEST_SUITE_P(Screens, QtLayout,
                          ::testing::Values(platform::Size{800, 480}, platform::Size{2400, 1080},
                                            platform::Size{2048, 1536}),
+                         [](const ::testing::TestParamInfo<platform::Size>& info) {
+                             return std::to_string(static_cast<int>(info.param.width)) + "x" +
+                                    std::to_string(static_cast<int>(info.param.height));
+                         });
+
+// Whether the text of the part fits its width as drawn, and the part lies on the window.
+void expectReadable(QtPlatform& p, const platform::GraphicPtr& part) {
+    auto* text = dynamic_cast<platform::qt::QtGraphic&>(*part).item();
+    ASSERT_NE(text, nullptr);
+    EXPECT_LE(text->property("contentWidth").toDouble(), part->width());
+    const Rect r = onScreen(*part);
+    EXPECT_GE(r.x, 0);
+    EXPECT_GE(r.y, 0);
+    EXPECT_LE(r.x + r.width, p.window().width());
+    EXPECT_LE(r.y + r.height, p.window().height());
+}
+
+class QtFullStrengthCard : public ::testing::TestWithParam<platform::Size> {};
+
+// The full-strength card, one step left of the first, on a small and a tall phone in both
+// orientations, then its match with the character's icon.
+TEST_P(QtFullStrengthCard, ReadsInBothOrientations) {
+    const platform::Size size = GetParam();
+    App app(size);
+    QtPlatform& p = app.p;
+    Main& m = app.m();
+    ASSERT_TRUE(waitUntil([&] { return m.Act && m.services().menu->isOpen(); }, 60000));
+    pump(1000);
+    click(p, m.services().menu->navRight()->localToGlobal({0, 0}));
+    pump(1300);
+    const platform::GraphicPtr cards = m.services().menu->navRight()->parent()->childAt(2);
+    ASSERT_EQ(cards->kind(), "CardPlayers");
+    clickPart(p, cards, "GoLeft");
+    pump(200);
+    ASSERT_EQ(cards->part("Cards")->stateLabel(), "Orvane");
+    EXPECT_EQ(cards->part("strengthTxt")->text().rfind("full strength Elo ", 0), 0u);
+
+    const std::string name =
+        std::to_string(static_cast<int>(size.width)) + "x" + std::to_string(static_cast<int>(size.height));
+    QImage shot;
+    saveShot(p, "cards_full_strength_" + name + "_landscape.png", shot);
+    expectReadable(p, cards->part("strengthTxt"));
+    expectReadable(p, cards->part("Play_Btn"));
+
+    p.requestOrientation(platform::Orientation::Upright);
+    ASSERT_TRUE(waitUntil([&] { return p.window().height() > p.window().width(); }, 3000));
+    pump(1000 + 900);
+    saveShot(p, "cards_full_strength_" + name + "_portrait.png", shot);
+    expectReadable(p, cards->part("strengthTxt"));
+    expectReadable(p, cards->part("Play_Btn"));
+
+    clickPart(p, cards, "Play_Btn");
+    ASSERT_TRUE(waitUntil([&] { return m.boardInputEnabled() && !m.services().menu->isOpen(); }, 5000));
+    pump(1200);
+    EXPECT_EQ(m._chessMatchInfo->part("CharactersIcons")->stateLabel(), "Orvane");
+    EXPECT_TRUE(m._chessMatchInfo->visible());
+    saveShot(p, "cards_full_strength_" + name + "_match.png", shot);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, QtFullStrengthCard,
+                         ::testing::Values(platform::Size{800, 480}, platform::Size{2400, 1080}),
                          [](const ::testing::TestParamInfo<platform::Size>& info) {
                              return std::to_string(static_cast<int>(info.param.width)) + "x" +
                                     std::to_string(static_cast<int>(info.param.height));

@@ -159,6 +159,29 @@ TEST_F(ResumeTest, ACardMatchKeepsItsCharacterAndClocks) {
     EXPECT_EQ(clocks().opponentSeconds(), opponent);
 }
 
+TEST_F(ResumeTest, AFullStrengthMatchComesBackAtFullStrength) {
+    openedMenu();
+    toCardsAndPlay("Orvane");
+    countSearchTimeInNodes(m());
+    userMoveAndReply("e2", "e4");
+    const std::string text = *stored(Resume::gameKey);
+    EXPECT_NE(text.find("[Difficulty \"-1\"]"), std::string::npos) << text;
+    EXPECT_NE(text.find("[Character \"Orvane\"]"), std::string::npos);
+    EXPECT_NE(text.find("[Black \"Orvane (full strength)\"]"), std::string::npos);
+
+    relaunch();
+    EXPECT_EQ(game().currentMove, 2);
+    EXPECT_EQ(m().difficulty(), COMP_PLAYER::FULL_STRENGTH);
+    EXPECT_EQ(m()._cardLabel, "Orvane");
+    EXPECT_EQ(m()._chessMatchInfo->part("CharactersIcons")->stateLabel(), "Orvane");
+    const auto* computer = dynamic_cast<const COMP_PLAYER*>(game().blackPlayer.get());
+    ASSERT_NE(computer, nullptr);
+    EXPECT_TRUE(computer->fullStrength);
+    // The slider keeps its own value: the card's strength is no slider setting.
+    EXPECT_EQ(menu().panelDifficulty(), 60);
+    EXPECT_NE(stored(Resume::settingsKey)->find("difficulty=60\n"), std::string::npos);
+}
+
 TEST_F(ResumeTest, StoredGamesThatDoNotReadGiveAFreshGameAndALogLine) {
     startGame();
     userMoveAndReply("e2", "e4");
@@ -187,6 +210,8 @@ TEST_F(ResumeTest, StoredGamesThatDoNotReadGiveAFreshGameAndALogLine) {
         {"illegal redo", replaced("[OrvaneSave", "[Redo \"e2e5\"]\n[OrvaneSave"), "not legal"},
         {"unknown opponent", replaced("[Opponent \"computer\"]", "[Opponent \"robot\"]"), "no opponent"},
         {"difficulty out of range", replaced("[Difficulty \"60\"]", "[Difficulty \"900\"]"), "no difficulty"},
+        {"difficulty below full strength", replaced("[Difficulty \"60\"]", "[Difficulty \"-2\"]"),
+         "no difficulty"},
         {"clocks without a character", replaced("[OrvaneSave", "[Clocks \"1 2\"]\n[OrvaneSave"), "character"},
         {"a plain FEN", std::string(TEXTIO::startPosFEN), "another version"},
     };

@@ -110,9 +110,11 @@ const OrvaneLooks = (() => {
     },
     CharactersIcons: (el) => {
       const t = add(el, "label");
-      const labels = ["Basic", "Jane", "Abby", "Dave", "Eve", "Jill", "Pier", "Pat", "Nick", "Flin", "Jeff"];
+      const labels = ["Basic", "Jane", "Abby", "Dave", "Eve", "Jill", "Pier", "Pat", "Nick", "Flin", "Jeff", "Orvane"];
       el._state = (n) => {
-        el.style.background = `hsl(${characterHue(n)}, 45%, 45%)`;
+        const full = n === labels.length;
+        el.classList.toggle("full", full);
+        el.style.background = full ? "" : `hsl(${characterHue(n)}, 45%, 45%)`;
         t.textContent = labels[Math.max(0, Math.min(labels.length, n) - 1)];
       };
       el._state(state(el));
@@ -150,14 +152,17 @@ const OrvaneLooks = (() => {
     sliderMask: () => {},
     pinMC: () => {},
     Cards: (el) => {
-      const glyphs = ["\u265f", "\u265f", "\u265e", "\u265d", "\u265c", "\u265c", "\u265b", "\u265b", "\u265a", "\u265a"];
-      const names = ["Jane", "Abby", "Dave", "Eve", "Jill", "Pier", "Pat", "Nick", "Flin", "Jeff"];
+      const glyphs = ["\u265f", "\u265f", "\u265e", "\u265d", "\u265c", "\u265c", "\u265b", "\u265b", "\u265a", "\u265a", "\u265a"];
+      const names = ["Jane", "Abby", "Dave", "Eve", "Jill", "Pier", "Pat", "Nick", "Flin", "Jeff", "Orvane"];
       const face = add(el, "face");
       const g = add(face, "glyph");
       const t = add(el, "name");
       el._state = (n) => {
         const i = Math.max(0, Math.min(names.length, n) - 1);
-        el.style.background = `hsl(${((i * 0.1 + 0.02) % 1) * 360}, 42%, 42%)`;
+        // The last card, the full-strength player, is dark with a gold edge.
+        const full = i === names.length - 1;
+        el.classList.toggle("full", full);
+        el.style.background = full ? "" : `hsl(${((i * 0.1 + 0.02) % 1) * 360}, 42%, 42%)`;
         g.textContent = glyphs[i];
         t.textContent = names[i];
       };

@@ -28,6 +28,12 @@ void COMP_PLAYER::Init1() {
         maxNodes = l.maxNodes;
     }
     tt.emplace(reg.TranspositionTable.clone());
+    if (fullStrength) {
+        tt->setSizeBits(FULL_STRENGTH_TT_BITS);
+        // The evaluation's caches serve every player of the registry; bounded, they give the
+        // same scores, so the levels play as before.
+        reg.Evaluate.limitCaches(FULL_STRENGTH_EVAL_CACHE_BITS, FULL_STRENGTH_EVAL_CACHE_BITS);
+    }
     game = reg.Game.get();
 }
 

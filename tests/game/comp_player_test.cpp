@@ -226,6 +226,24 @@ TEST_F(CompPlayerFixture, HostilePositionsGetAnAnswer) {
     }
 }
 
+// The full-strength player bounds the evaluation's caches, which every player shares; a level
+// searches the same tree with them bounded.
+TEST_F(CompPlayerFixture, TheLevelsPlayAsBeforeOnceAFullStrengthPlayerWasMade) {
+    auto search = [&] {
+        GAME& g = newGameAgainstComputer(199);
+        EXPECT_TRUE(g.processString("book off"));
+        EXPECT_TRUE(
+            g.processString("setpos r1bq1rk1/ppp2ppp/2np1n2/2b1p3/2B1P3/2NP1N2/PPP2PPP/R1BQ1RK1 b - - 0 1"));
+        computer().clearTT();
+        const std::string answer = computer().getCommand(g.pos);
+        return std::make_pair(answer, computer().lastSearchNodes);
+    };
+    const auto before = search();
+    reg->difficulty = COMP_PLAYER::FULL_STRENGTH;
+    const auto full = reg->ComputerPlayer.clone();
+    EXPECT_EQ(search(), before);
+}
+
 TEST(CompPlayerClock, TheLargerTimeCutsARootMoveShort) {
     // A clock that counts the nodes of the running search, ten to the millisecond. With 20 and
     // 30 ms the search ends 300 nodes in, at the next periodic check; a root move's tree alone
@@ -277,6 +295,7 @@ TEST(CompPlayerClock, FullStrengthSearchesUntilItsSecondIsUp) {
     EXPECT_LT(player->maxNodes, 0);
     EXPECT_EQ(player->minTimeMillis, COMP_PLAYER::FULL_STRENGTH_MILLIS);
     EXPECT_EQ(player->maxTimeMillis, COMP_PLAYER::FULL_STRENGTH_MILLIS);
+    EXPECT_EQ(player->tt->slotCount(), 1u << COMP_PLAYER::FULL_STRENGTH_TT_BITS);
 
     // The book first, as at every level.
     ASSERT_TRUE(g.processString("e2e4"));

@@ -230,9 +230,10 @@ TEST_F(MenuTest, TheFullStrengthCardAnswersAMoveWhenItsSecondIsUp) {
     countSearchTimeInNodes(m());
     ASSERT_TRUE(game().processString("book off"));
     play("e2", "e4");
-    ASSERT_TRUE(runUntil([&] { return lastRow() == "Thinking..."; }, 100));
+    // The search begins once the user's piece has slid to its square.
+    ASSERT_TRUE(runUntil([&] { return lastRow() == "Thinking..."; }, 1000));
     EXPECT_EQ(game().currentMove, 1);
-    ASSERT_TRUE(runUntil([&] { return game().currentMove == 2; }, 100));
+    ASSERT_TRUE(runUntil([&] { return game().currentMove == 2; }, 1000));
     EXPECT_GT(computer->lastSearchNodes, 10000);
     EXPECT_LE(computer->lastSearchNodes, 10000 + COMP_PLAYER::FULL_STRENGTH_CHECK_INTERVAL);
     // Shown after the display pause, like every computer move.

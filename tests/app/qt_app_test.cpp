@@ -181,17 +181,29 @@ TEST(QtAppTest, StartsPlaysAMoveAndDrawsTheBoardInBothOrientations) {
     EXPECT_EQ(m.cursorAt, "e2");
     click(p, squareCentre(m, "e4"));
     ASSERT_TRUE(waitUntil([&] { return m.Game()->currentMove >= 1; }, 2000));
-    // The pawn slides there.
+    // The pawn slides there; a frame caught on its way (when the machine is quick enough) is
+    // saved for a look.
+    bool grabbed = false;
     EXPECT_TRUE(waitUntil(
         [&] {
-            return std::any_of(m.piecesArray.begin(), m.piecesArray.end(), [](const auto& g) {
-                return g->kind() == "whitePawnMc" && g->x() == 200 && g->y() == 200;
-            });
+            for (const auto& g : m.piecesArray) {
+                if (g->kind() != "whitePawnMc" || g->x() != 200) continue;
+                if (g->y() == 200) return true;
+                if (!grabbed && g->y() > 200 && g->y() < 290) {
+                    grabbed = true;
+                    p.window().grabWindow().save(QStringLiteral(ORVANE_TEST_OUTPUT_DIR "/app_slide.png"));
+                }
+            }
+            return false;
         },
         2000));
     ASSERT_TRUE(waitUntil(
         [&] { return m.Game()->currentMove == 2 && m.list->row(m.list->rowCount() - 1) == "Your move!"; },
         30000));
+    // The reply on its way (a look only: a busy machine may have ended its slide).
+    pump(60);
+    p.window().grabWindow().save(QStringLiteral(ORVANE_TEST_OUTPUT_DIR "/app_reply_slide.png"));
+    ASSERT_TRUE(waitUntil([&] { return !m.sliding(); }, 2000));
 
     // A tap on the knight marks it and its three targets (e2, f3, h3).
     click(p, squareCentre(m, "g1"));

@@ -62,6 +62,8 @@ const OrvaneLooks = (() => {
     blackSquareMc: () => {},
     cursorDisplayer: () => {},
     effectedMc: (el) => add(el, "dot"),
+    lastMoveMc: () => {},
+    checkMc: (el) => add(el, "glow"),
     boardOrderDisplayer: (el) => {
       const a = add(el, "box top");
       const b = add(el, "box bottom");

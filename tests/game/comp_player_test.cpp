@@ -234,11 +234,15 @@ TEST_F(CompPlayerFixture, TheLevelsPlayAsBeforeOnceAFullStrengthPlayerWasMade) {
         EXPECT_TRUE(g.processString("book off"));
         EXPECT_TRUE(
             g.processString("setpos r1bq1rk1/ppp2ppp/2np1n2/2b1p3/2B1P3/2NP1N2/PPP2PPP/R1BQ1RK1 b - - 0 1"));
-        computer().clearTT();
-        const std::string answer = computer().getCommand(g.pos);
-        return std::make_pair(answer, computer().lastSearchNodes);
+        // The game gives the side to move to the computer.
+        auto& cp =
+            static_cast<COMP_PLAYER&>(g.whitePlayer->isHumanPlayer() ? *g.blackPlayer : *g.whitePlayer);
+        cp.clearTT();
+        const std::string answer = cp.getCommand(g.pos);
+        return std::make_pair(answer, cp.lastSearchNodes);
     };
     const auto before = search();
+    EXPECT_GT(before.second, 0);
     reg->difficulty = COMP_PLAYER::FULL_STRENGTH;
     const auto full = reg->ComputerPlayer.clone();
     EXPECT_EQ(search(), before);

@@ -110,6 +110,7 @@ std::string COMP_PLAYER::getCommand(const POSITION& position) {
             limits.bestFirst = true;
         }
         limits.verbose = verbose;
+        limits.stopFlag = stopFlag;
         SearchListener listener;
         listener.running = [this](SEARCH* s) { currentSearch = s; };
         const SearchResult r = SEARCH::run(reg.searchParts(), pos, posHashList, moves, *tt, limits, listener);

@@ -5,6 +5,7 @@
 // limits for about a second a move.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -77,6 +78,9 @@ public:
     int maxNodes = 100000;  // negative: none
     bool fullStrength = false;
     bool verbose = false;
+    // A stop from outside the game (a front end's interrupt): once it reads true the search
+    // unwinds at its next look at the limits and the answer is its best move so far.
+    const std::atomic<bool>* stopFlag = nullptr;
     std::optional<TRANSP_TABLE> tt;
     bool bookEnabled = true;
     bool randomMode = false;

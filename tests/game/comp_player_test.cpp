@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -320,6 +321,37 @@ TEST(CompPlayerClock, FullStrengthSearchesUntilItsSecondIsUp) {
     EXPECT_FALSE(cp.fullStrength);
     EXPECT_EQ(cp.maxNodes, 199 * 500);
     EXPECT_EQ(cp.maxTimeMillis, COMP_PLAYER::DEFAULT_MAX_TIME_MILLIS);
+}
+
+TEST(CompPlayerClock, AnOutsideStopCutsTheSearchShort) {
+    // The stop is raised from the clock once the search is under way, as an interrupt would
+    // come; the clock itself never runs out. The search ends at the periodic check that sees
+    // the stop, with a legal answer.
+    COMP_PLAYER* player = nullptr;
+    std::atomic<bool> stop{false};
+    auto rnd = std::make_shared<SeededRandom>(3);
+    Registry reg(
+        [&] {
+            if (player && player->currentSearch && player->currentSearch->nodeCount() > 300) stop = true;
+            return 0.0;
+        },
+        [rnd] { return (*rnd)(); });
+    reg.initAll();
+    reg.difficulty = 199;
+    GAME& g = reg.newGame([&](bool white) -> std::unique_ptr<PLAYER> {
+        if (white) return reg.HumanPlayer.clone();
+        return reg.ComputerPlayer.clone();
+    });
+    ASSERT_TRUE(g.processString("book off"));
+    ASSERT_TRUE(g.processString("setpos r1bqkb1r/8/2n2n2/pppppppp/PPPPPPPP/2N2N2/8/R1BQKB1R w - - 0 1"));
+    ASSERT_TRUE(g.processString("swap"));
+    player = static_cast<COMP_PLAYER*>(g.whitePlayer.get());
+    player->stopFlag = &stop;
+    const std::string answer = player->getCommand(g.pos);
+    EXPECT_TRUE(stop.load());
+    EXPECT_TRUE(g.processString(answer)) << answer;
+    EXPECT_GT(player->lastSearchNodes, 300);
+    EXPECT_LE(player->lastSearchNodes, 5001);  // one check interval
 }
 
 // Computer against computer from the initial position: every answer is accepted, every

@@ -12,12 +12,20 @@
 //
 // With both sides played by the computer the game runs to its end (at most 400 plies),
 // then the move list and the result are printed.
+//
+// An interrupt (SIGINT, SIGTERM) ends the session as the end of the input does: a search in
+// progress stops at once and its move is not played, the game is written to the --pgn file,
+// and the program then ends by that signal.
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,6 +36,7 @@
 #include <string>
 #include <string_view>
 
+#include "comp_player.h"
 #include "game.h"
 #include "large_block_source.h"
 #include "pgn.h"
@@ -48,6 +57,85 @@ struct Options {
 };
 
 constexpr int maxComputerPlies = 400;
+
+// Set by the signal handler, read by the input reader and by the computer's search as its hard
+// stop. A lock-free atomic is safe to store from a handler.
+std::atomic<bool> interrupted{false};
+volatile std::sig_atomic_t interruptSignal = 0;
+static_assert(std::atomic<bool>::is_always_lock_free);
+// The handler's byte goes into this pipe, so that a wait for input that began just before the
+// signal still ends: poll watches it beside the input.
+int wakeRead = -1;
+int wakeWrite = -1;
+
+extern "C" void onInterrupt(int sig) {
+    const int savedErrno = errno;
+    interruptSignal = sig;
+    interrupted.store(true);
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t n = ::write(wakeWrite, &byte, 1);
+    errno = savedErrno;
+}
+
+// SIGINT and SIGTERM end the session through the flag. False when the pipe or a handler cannot
+// be had; the signals then keep their default action.
+bool catchInterrupts() {
+    int fds[2];
+    if (pipe(fds) != 0) return false;
+    for (const int fd : fds) {
+        fcntl(fd, F_SETFD, FD_CLOEXEC);
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+    }
+    wakeRead = fds[0];
+    wakeWrite = fds[1];
+    struct sigaction sa {};
+    sa.sa_handler = onInterrupt;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = 0;
+    return sigaction(SIGINT, &sa, nullptr) == 0 && sigaction(SIGTERM, &sa, nullptr) == 0;
+}
+
+// The lines of the standard input, read directly from its descriptor so that an interrupt ends
+// a wait for the next line. A last line without a line break counts as a line.
+class InputLines {
+public:
+    // False at the end of the input, after a read error and once an interrupt came.
+    bool next(std::string& line) {
+        while (!interrupted.load()) {
+            const std::size_t nl = buffer_.find('\n');
+            if (nl != std::string::npos) {
+                line.assign(buffer_, 0, nl);
+                buffer_.erase(0, nl + 1);
+                return true;
+            }
+            if (ended_) {
+                if (buffer_.empty()) return false;
+                line = std::move(buffer_);
+                buffer_.clear();
+                return true;
+            }
+            pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wakeRead, POLLIN, 0}};
+            if (poll(fds, wakeRead >= 0 ? 2 : 1, -1) < 0) {
+                if (errno == EINTR || errno == EAGAIN) continue;
+                ended_ = true;
+                continue;
+            }
+            if (fds[0].revents == 0) continue;
+            char chunk[4096];
+            const ssize_t n = ::read(STDIN_FILENO, chunk, sizeof chunk);
+            if (n > 0) {
+                buffer_.append(chunk, static_cast<std::size_t>(n));
+            } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+                ended_ = true;
+            }
+        }
+        return false;
+    }
+
+private:
+    std::string buffer_;
+    bool ended_ = false;
+};
 
 const char* const HELP_LINES[] = {
     "e2e4, e7e8q         play a move in coordinate form (promotion letter q, r, b or n)",
@@ -72,8 +160,10 @@ const char* const HELP_LINES[] = {
 
 // The players of a new game. This is the one place where they are chosen.
 std::unique_ptr<PLAYER> makePlayer(Registry& reg, const Options& opt, bool white) {
-    if (white ? opt.whiteComputer : opt.blackComputer) return reg.ComputerPlayer.clone();
-    return reg.HumanPlayer.clone();
+    if (!(white ? opt.whiteComputer : opt.blackComputer)) return reg.HumanPlayer.clone();
+    std::unique_ptr<PLAYER> p = reg.ComputerPlayer.clone();
+    if (auto* c = dynamic_cast<COMP_PLAYER*>(p.get())) c->stopFlag = &interrupted;
+    return p;
 }
 
 // What a line may change in a game; compared before and after each accepted line.
@@ -109,7 +199,7 @@ public:
         reg.newGame([&](bool white) { return makePlayer(reg, opt, white); });
     }
 
-    void run(std::istream& in) {
+    void run(InputLines& in) {
         if (!opt.quiet) {
             std::cout << "Type help for the commands.\n";
             showGame();
@@ -121,16 +211,18 @@ public:
             std::cout << pgn;
             if (!pgn.empty() && pgn.back() != '\n') std::cout << '\n';
             const std::string state = game().getGameStateString();
-            std::cout << (state.empty() ? "Stopped after " + std::to_string(computerPlies) + " plies" : state)
-                      << '\n';
+            const char* stopped = interrupted.load() ? "Interrupted after " : "Stopped after ";
+            std::cout << (state.empty() ? stopped + std::to_string(computerPlies) + " plies" : state) << '\n';
             std::cout.flush();
             return;
         }
         std::string line;
-        while (std::getline(in, line)) {
+        while (in.next(line)) {
             if (!line.empty() && line.back() == '\r') line.pop_back();
             handleLine(line);
             playOthers();
+            // Whoever sends the lines through a pipe sees each answer before sending the next.
+            std::cout.flush();
         }
         std::cout.flush();
     }
@@ -161,13 +253,14 @@ private:
 
     // Lets players that are not people make their moves until a person is on move.
     void playOthers() {
-        while (game().getGameState() == GAMESTATE::ALIVE) {
+        while (game().getGameState() == GAMESTATE::ALIVE && !interrupted.load()) {
             PLAYER* p = game().pos.whiteMove ? game().whitePlayer.get() : game().blackPlayer.get();
             if (!p || p->isHumanPlayer()) return;
             if (opt.whiteComputer && opt.blackComputer && computerPlies >= maxComputerPlies) return;
             if (!opt.quiet) std::cout << "Thinking..." << std::endl;
             const std::string cmd = p->getCommand(game().pos);
-            if (cmd.empty()) return;
+            // A search cut short by an interrupt: its move was not thought through.
+            if (cmd.empty() || interrupted.load()) return;
             computerPlies++;
             if (!opt.quiet) std::cout << cmd << '\n';
             const Snapshot before(game());
@@ -376,14 +469,22 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    if (!catchInterrupts()) std::cerr << "orvane-cli: an interrupt will end the program at once\n";
     Cli cli(*reg, opt);
-    cli.run(std::cin);
+    InputLines input;
+    cli.run(input);
+    std::cout.flush();
     if (!opt.pgnFile.empty()) {
         const std::string text = gamePGN(*reg, opt);
         if (const std::string err = writeAtomically(opt.pgnFile, &text); !err.empty()) {
             std::cerr << "orvane-cli: cannot write the game to " << opt.pgnFile << ": " << err << '\n';
             return 1;
         }
+    }
+    if (const int sig = interruptSignal; sig != 0) {
+        // Ended by the signal, as the caller expects of an interrupted program.
+        std::signal(sig, SIG_DFL);
+        std::raise(sig);
     }
     return 0;
 }

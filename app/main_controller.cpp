@@ -228,8 +228,9 @@ void Main::MoveController() {
         if (list) list->scrollToRow(list->rowCount());
     }
 
-    // The search holds the loop, which would stop the slide of the move just shown half way.
-    if ((!p->isHumanPlayer() || autoOn) && sliding()) return;
+    // The search holds the loop, which would stop the slide of the move just shown half way;
+    // and after a help move the reply waits for that move to be shown.
+    if ((!p->isHumanPlayer() || autoOn) && (sliding() || pendingShows_ > 0)) return;
     if (!p->isHumanPlayer() && !autoOn && answerDrawOffer()) return;
     const std::string command = p->getCommand(game.pos);
     if (command.empty()) return;

@@ -28,6 +28,13 @@ public:
     platform::headless::HeadlessPlatform& platform() { return p; }
     void tap(const std::string& sq) { tapSquare(sq); }
     std::vector<std::string> standing() { return picture().onSquares; }
+    // The app closed (destroyed) and started again on the same device.
+    void relaunch() {
+        loader.reset();
+        loader = std::make_unique<GameMenuLoader>(
+            p, [this](Main& main) { return recordCalls(makeShellServices(main), record_); });
+        startUp();
+    }
 
 protected:
     // What the board shows: the pieces standing on squares ("whitePawnMc@e4"), sorted, and
@@ -131,12 +138,6 @@ protected:
         const int before = game().currentMove;
         for (const std::string& sq : taps) tapSquare(sq);
         ASSERT_TRUE(runUntil([&] { return game().currentMove == before + 1; }, 100));
-    }
-    void relaunch() {
-        loader.reset();
-        loader = std::make_unique<GameMenuLoader>(
-            p, [this](Main& main) { return recordCalls(makeShellServices(main), record_); });
-        startUp();
     }
 };
 
@@ -286,6 +287,29 @@ TEST_F(BoardSlideTest, TheComputersReplySlidesAfterTheSearchWaitedForTheUsersSli
     expectFinalPicture();
 }
 
+TEST_F(BoardSlideTest, AHelpMoveSlidesOnItsOwnBeforeTheReply) {
+    startGame();
+    p.setRandom([] { return 0.5; });  // each move shown after 3 s
+    const std::vector<std::string> start = standing();
+    m().gameOptionsSelect("help_BTN");
+    ASSERT_TRUE(runUntil([&] { return standing() != start; }, 4000));
+    // The first change of the picture is the help move alone, on its way.
+    EXPECT_EQ(game().currentMove, 1);
+    EXPECT_TRUE(m().sliding());
+    EXPECT_EQ(picture().between.size(), 1u);
+    p.advance(200);
+    // The reply may be made meanwhile; it waits for its own display pause.
+    EXPECT_FALSE(m().sliding());
+    EXPECT_TRUE(picture().between.empty());
+    EXPECT_EQ(standing(), pictureOf(game().currentMove >= 2 ? game().hist[1] : game().pos));
+    const std::vector<std::string> helped = standing();
+    ASSERT_TRUE(runUntil([&] { return standing() != helped; }, 4000));
+    EXPECT_EQ(game().currentMove, 2);
+    EXPECT_TRUE(m().sliding());
+    p.advance(200);
+    expectFinalPicture();
+}
+
 // What comes while a piece slides: each case starts right after 1. e4 d5 2. exd5 was played,
 // its pawn half way and the black pawn still on d5.
 struct InterruptCase {
@@ -354,6 +378,12 @@ INSTANTIATE_TEST_SUITE_P(
                       [](BoardSlideTest& t) {
                           t.main().SetNewGame();
                           EXPECT_EQ(t.main().Game()->currentMove, 0);
+                      },
+                      false},
+        InterruptCase{"TheAppClosingAndComingBack",
+                      [](BoardSlideTest& t) {
+                          t.relaunch();
+                          EXPECT_EQ(t.main().Game()->currentMove, 3);
                       },
                       false},
         InterruptCase{"ASetUpPosition",

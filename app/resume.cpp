@@ -17,6 +17,7 @@ constexpr int maxClockSeconds = 100 * 3600;  // a clock beyond 100 hours is no s
 constexpr std::size_t maxLabelLength = 64;
 
 const char* const settingsHeader = "orvane-settings 1";
+const char* const nextOfferWord = "next";
 
 // A whole decimal number within [lo, hi], nothing else around it.
 std::optional<int> wholeNumber(std::string_view s, int lo, int hi) {
@@ -46,7 +47,7 @@ std::uint64_t mix(std::uint64_t h, std::uint64_t v) { return (h ^ v) * 0x1000000
 
 bool Resume::storable() const {
     GAME* g = main_.Game();
-    return g && !main_.isPuzzleGameMatch && g->getGameState() == GAMESTATE::ALIVE && !g->moveList.empty();
+    return g && g->getGameState() == GAMESTATE::ALIVE && !g->moveList.empty();
 }
 
 std::string Resume::gameText() const {
@@ -72,6 +73,15 @@ std::string Resume::gameText() const {
                                             std::to_string(clocks.opponentSeconds())});
     }
     if (main_.achievementRankMatch) tags.extra.push_back({"Match", "achievement"});
+    if (main_.isPuzzleGameMatch) tags.extra.push_back({"Match", "puzzle"});
+    // The moves played with a draw offer, by their number in the line (the moves taken back
+    // included), and "next" for an offer waiting for the next move.
+    std::string offers;
+    auto addOffer = [&](const std::string& word) { offers += (offers.empty() ? "" : " ") + word; };
+    for (std::size_t i = 0; i < g.drawOfferList.size(); i++)
+        if (g.drawOfferList[i]) addOffer(std::to_string(i + 1));
+    if (g.pendingDrawOffer) addOffer(nextOfferWord);
+    if (!offers.empty()) tags.extra.push_back({"DrawOffers", offers});
     std::string redo;
     for (std::size_t i = g.currentMove; i < g.moveList.size(); i++) {
         if (!redo.empty()) redo += ' ';
@@ -114,6 +124,8 @@ void Resume::save() {
     key = mix(key, g->pos.hashKey);
     key = mix(key, static_cast<std::uint64_t>(g->currentMove));
     for (const MOVE& m : g->moveList) key = mix(key, m.packed());
+    for (const bool offer : g->drawOfferList) key = mix(key, offer ? 1u : 0u);
+    key = mix(key, g->pendingDrawOffer ? 1u : 0u);
     key = mix(key, static_cast<std::uint64_t>(g->getGameState()));
     key = mix(key, std::hash<std::string>{}(settingsText()));
     key = mix(key, std::hash<std::string>{}(main_._cardLabel));
@@ -222,7 +234,8 @@ std::optional<std::string> Resume::loadGame(const std::string& text) {
     }
     if (character.has_value() != clocks.has_value()) return std::string("a character without clocks");
     const auto match = pg.tag("Match");
-    if (match && match != "achievement") return std::string("a match of an unknown kind");
+    if (match && match != "achievement" && match != "puzzle")
+        return std::string("a match of an unknown kind");
     // The views point into redoTag, which must outlive them.
     const std::string redoTag = pg.tag("Redo").value_or("");
     const std::vector<std::string_view> redo = words(redoTag);
@@ -257,8 +270,9 @@ std::optional<std::string> Resume::loadGame(const std::string& text) {
     const PLAYER* userPlayer = main_.reverse ? g.blackPlayer.get() : g.whitePlayer.get();
     if (!userPlayer->isHumanPlayer()) g.processString("swap");
 
-    main_.achievementRankMatch = match.has_value();
-    main_.isPuzzleGameMatch = false;
+    main_.achievementRankMatch = match == "achievement";
+    main_.isPuzzleGameMatch = match == "puzzle";
+    restoreDrawOffers(g, pg.tag("DrawOffers"));
     if (character) {
         main_._cardLabel = *character;
         main_._chessMatchInfo->part("CharactersIcons")->setStateLabel(*character);
@@ -266,6 +280,37 @@ std::optional<std::string> Resume::loadGame(const std::string& text) {
         main_.services().clocks->setSeconds(clocks->first, clocks->second);
     }
     return std::nullopt;
+}
+
+// The draw-offer marks are not needed to go on with the game: marks that do not read are left
+// out with a log line, and the game comes back without them.
+void Resume::restoreDrawOffers(GAME& g, const std::optional<std::string>& tag) {
+    if (!tag) return;
+    std::vector<int> plies;
+    bool next = false;
+    std::string why;
+    for (const std::string_view w : words(*tag)) {
+        if (next) {
+            why = "\"" + std::string(nextOfferWord) + "\" is not last";
+        } else if (w == nextOfferWord) {
+            next = true;
+            continue;
+        } else if (const auto ply = wholeNumber(w, 1, static_cast<int>(g.moveList.size()));
+                   ply && (plies.empty() || *ply > plies.back())) {
+            plies.push_back(*ply);
+            continue;
+        } else {
+            why = "\"" + std::string(w) + "\" is no move of the line in order";
+        }
+        break;
+    }
+    if (why.empty() && plies.empty() && !next) why = "empty";
+    if (!why.empty()) {
+        main_.platform().log("Stored draw offers ignored: " + why);
+        return;
+    }
+    for (const int ply : plies) g.drawOfferList[static_cast<std::size_t>(ply - 1)] = true;
+    g.pendingDrawOffer = next;
 }
 
 bool Resume::restore() {
@@ -306,7 +351,8 @@ bool Resume::restore() {
             main_.services().clocks->startOpponent();
         }
     }
-    main_.setBoardInput(true);
+    // A puzzle is played by the computer alone; the board takes no taps meanwhile.
+    main_.setBoardInput(!main_.isPuzzleGameMatch);
     return true;
 }
 

@@ -4,14 +4,20 @@
 // The game is kept as PGN (a person can read it): the played moves, SetUp/FEN for a game from
 // a set position, and tags of this app for what PGN has no place for: the moves taken back
 // that "redo" can replay, the user's side, the opponent kind, the difficulty, the character
-// and the clocks of a card match. The settings are "name=value" lines. Both are written when
-// they change (after a move, an undo, a new game, a settings change), and read once at launch;
-// what does not read is ignored with a log line and a fresh game starts.
+// and the clocks of a card match, an achievement or puzzle match, and the moves played with a
+// draw offer (and an offer waiting for the next move). The settings are "name=value" lines.
+// Both are written when they change (after a move, an undo, a draw offer, a new game, a
+// settings change), and read once at launch; what does not read is ignored with a log line and
+// a fresh game starts.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
+
+namespace orvane {
+class GAME;
+}
 
 namespace orvane::app {
 
@@ -41,6 +47,7 @@ private:
     // The reason the stored game cannot be used, or none after it became the current game.
     std::optional<std::string> loadGame(const std::string& text);
     bool storable() const;
+    void restoreDrawOffers(GAME& g, const std::optional<std::string>& tag);
     void write(const char* key, const std::string& text, std::string& last);
 
     Main& main_;

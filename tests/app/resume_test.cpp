@@ -182,6 +182,114 @@ TEST_F(ResumeTest, AFullStrengthMatchComesBackAtFullStrength) {
     EXPECT_NE(stored(Resume::settingsKey)->find("difficulty=60\n"), std::string::npos);
 }
 
+TEST_F(ResumeTest, DrawOfferMarksComeBackWithTheirAction) {
+    struct Case {
+        const char* name;
+        std::vector<const char*> commands;  // between two people, from the start
+        const char* offers;                 // the stored marks
+        const char* drawCommand;            // what the draw button does after the relaunch
+    };
+    const std::vector<Case> cases = {
+        {"the last move came with an offer", {"e2e4", "draw offer e7e5"}, "2", "draw accept"},
+        {"an older offer, and one in the moves taken back",
+         {"draw offer e2e4", "e7e5", "g1f3", "draw offer b8c6", "undo"},
+         "1 4",
+         "draw offer "},
+        {"an offer waiting for the next move", {"e2e4", "e7e5", "draw offer "}, "next", "draw offer "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        p.storedValues().remove(Resume::gameKey);
+        relaunch();  // a fresh game, the menu open over it
+        p.advance(1000);
+        m().chooseOpponent(Opponent::Human);
+        tapStart();
+        for (const char* command : c.commands) ASSERT_TRUE(game().processString(command)) << command;
+        m().updateList();
+        p.advance(40);
+        const std::string text = *stored(Resume::gameKey);
+        EXPECT_NE(text.find("[DrawOffers \"" + std::string(c.offers) + "\"]"), std::string::npos) << text;
+        const std::vector<bool> marks = game().drawOfferList;
+        const bool pending = game().pendingDrawOffer;
+        const std::vector<std::string> shown = moveRows();
+
+        relaunch();
+        EXPECT_EQ(game().drawOfferList, marks);
+        EXPECT_EQ(game().pendingDrawOffer, pending);
+        EXPECT_EQ(moveRows(), shown);
+        EXPECT_EQ(m().drawCommand(), c.drawCommand);
+        p.tapOn(*m().gameOptBTN);
+        p.advance(800);
+        EXPECT_EQ(m().draw_BTN->text(),
+                  std::string(c.drawCommand) == "draw accept" ? "Accept draw" : "Offer draw");
+        p.advance(4800);
+    }
+    // The waiting offer goes with the next move played.
+    play("g1", "f3");
+    EXPECT_TRUE(game().haveDrawOffer());
+    EXPECT_NE(game().GetPGN().find("Nf3 (d)"), std::string::npos);
+}
+
+TEST_F(ResumeTest, DrawOfferMarksThatDoNotReadAreLeftOut) {
+    twoPersonGame();
+    for (const char* command : {"draw offer e2e4", "e7e5", "g1f3"})
+        ASSERT_TRUE(game().processString(command));
+    p.advance(40);
+    const std::string good = *stored(Resume::gameKey);
+    const std::string tag = "[DrawOffers \"1\"]";
+    const std::size_t at = good.find(tag);
+    ASSERT_NE(at, std::string::npos) << good;
+    const std::string position = fen();
+    for (const char* marks : {"x", "0", "4", "2 1", "1 1", "next 1", "", "1 -2", "99999999999"}) {
+        SCOPED_TRACE(marks);
+        std::string text = good;
+        text.replace(at, tag.size(), "[DrawOffers \"" + std::string(marks) + "\"]");
+        p.store().preload(Resume::gameKey, text);
+        const std::size_t logBefore = p.logLines().size();
+        relaunch();
+        // The game itself comes back, without marks.
+        EXPECT_EQ(fen(), position);
+        EXPECT_EQ(game().currentMove, 3);
+        EXPECT_EQ(record().menuOpenings, 0);
+        EXPECT_EQ(game().drawOfferList, std::vector<bool>(3, false));
+        EXPECT_FALSE(game().pendingDrawOffer);
+        const auto& lines = p.logLines();
+        EXPECT_TRUE(std::any_of(lines.begin() + static_cast<long>(logBefore), lines.end(),
+                                [](const auto& l) { return l.starts_with("Stored draw offers ignored: "); }));
+    }
+}
+
+TEST_F(ResumeTest, APuzzleMatchGoesOnAsAPuzzle) {
+    openedMenu();
+    menu().newPuzzleMatch();
+    ASSERT_TRUE(runUntil([&] { return game().currentMove >= 3; }, 400));
+    const std::string text = *stored(Resume::gameKey);
+    EXPECT_NE(text.find("[Match \"puzzle\"]"), std::string::npos) << text;
+    const int moves = game().currentMove;
+
+    relaunch();
+    EXPECT_TRUE(m().isPuzzleGameMatch);
+    EXPECT_FALSE(m().achievementRankMatch);
+    EXPECT_EQ(m().difficulty(), 0);
+    EXPECT_GE(game().currentMove, moves);
+    EXPECT_FALSE(m().boardInputEnabled());
+    EXPECT_EQ(record().menuOpenings, 0);
+    // The computer plays both sides on, without the display pause.
+    const int restored = game().currentMove;
+    ASSERT_TRUE(runUntil([&] { return game().currentMove >= restored + 2; }, 400));
+    EXPECT_EQ(m().autoButton->state(), 2);
+
+    // An ordinary game stored afterwards is no puzzle.
+    p.advance(1000);
+    m().onNewGame();
+    p.advance(1000);
+    tapStart();
+    userMoveAndReply("e2", "e4");
+    EXPECT_EQ(stored(Resume::gameKey)->find("[Match"), std::string::npos);
+    relaunch();
+    EXPECT_FALSE(m().isPuzzleGameMatch);
+}
+
 TEST_F(ResumeTest, StoredGamesThatDoNotReadGiveAFreshGameAndALogLine) {
     startGame();
     userMoveAndReply("e2", "e4");

@@ -1,7 +1,7 @@
 // The platform services the app shell stands on: a display tree of graphics created by kind,
 // a periodic timer, delayed calls, tweens, a press-and-drag, a list control, sound, links,
-// device facts and orientation, keep-awake, the advertising SDK, stored values and the
-// diagnostic log.
+// device facts and orientation, keep-awake, the advertising SDK, stored values, the clipboard
+// and the diagnostic log.
 //
 // Two implementations: platform/headless (virtual clock, for tests) and platform/qt (Qt 6 Quick).
 // Everything runs on one thread; every callback runs to completion before the next one starts.
@@ -317,6 +317,28 @@ public:
     virtual bool remove(const std::string& name) = 0;
 };
 
+// The system clipboard's text. Both calls answer through their callback exactly once, and
+// always later, at a turn of the main loop (never during the call): a browser answers only once
+// the page may use the clipboard, and the user or the browser may refuse. The caller must not
+// block on the answer and must drop one that comes when it no longer applies. What is read is
+// outside input to the caller, which checks it before use.
+struct ClipboardText {
+    std::optional<std::string> text = {};  // none when the clipboard holds no text (or it is not read)
+    bool refused = false;                  // the clipboard could not be read (not allowed)
+    bool tooLong = false;                  // it holds more than Clipboard::maxTextSize bytes, not read
+};
+
+class Clipboard {
+public:
+    static constexpr std::size_t maxTextSize = 1 << 20;
+
+    virtual ~Clipboard() = default;
+    // Puts the text on the clipboard; done(true) once it is there, done(false) when refused.
+    virtual void setText(const std::string& text, std::function<void(bool done)> done) = 0;
+    // The clipboard's text.
+    virtual void requestText(std::function<void(ClipboardText)> done) = 0;
+};
+
 // Where the engine's big caches get their memory: zero-filled blocks, given back with the size
 // they were asked with. Plain functions, so that the engine can hold them without the platform.
 struct MemoryBlocks {
@@ -401,6 +423,9 @@ public:
 
     // Stored values: kept across runs; the same store for the platform's whole life.
     virtual StoredValues& storedValues() = 0;
+
+    // The system clipboard (text only); the same one for the platform's whole life.
+    virtual Clipboard& clipboard() = 0;
 
     // Memory for the engine's caches; ordinary heap blocks unless a platform has better ones.
     virtual MemoryBlocks memoryBlocks() const { return {}; }

@@ -1,5 +1,6 @@
 // An in-memory platform for tests: a virtual clock, a recorded display tree, simulated touches,
-// settable device facts, and recorded sounds, links and advertising calls.
+// settable device facts, recorded sounds, links and advertising calls, stored values and a
+// clipboard in memory.
 //
 // Time stands still until the test calls advance(ms), which runs every timer tick, delayed call,
 // tween end and display frame (60 per second, at multiples of frameMs) that falls due, in time
@@ -19,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "headless_clipboard.h"
 #include "headless_store.h"
 #include "platform.h"
 #include "press_tracker.h"
@@ -158,6 +160,9 @@ public:
     StoredValues& storedValues() override { return store_; }
     HeadlessStoredValues& store() { return store_; }
 
+    Clipboard& clipboard() override { return clipboard_; }
+    HeadlessClipboard& memoryClipboard() { return clipboard_; }
+
     void log(std::string_view line) override;
 
 private:
@@ -252,6 +257,7 @@ private:
     std::vector<AdCall> adCalls_;
     std::vector<std::string> logLines_;
     HeadlessStoredValues store_;
+    HeadlessClipboard clipboard_{*this};
 };
 
 }  // namespace orvane::platform::headless

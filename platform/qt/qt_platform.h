@@ -15,6 +15,7 @@
 
 #include "platform.h"
 #include "press_tracker.h"
+#include "qt_clipboard.h"
 #include "qt_store.h"
 #include "tween_props.h"
 
@@ -101,6 +102,8 @@ public:
 
     // Files in the app's data location; failures go to the diagnostic log.
     StoredValues& storedValues() override;
+    // The application's QClipboard.
+    Clipboard& clipboard() override { return clipboard_; }
 
 private:
     friend class QtGraphic;
@@ -164,6 +167,7 @@ private:
     std::function<void()> resizeHandler_;
     std::function<void(Orientation)> orientationHandler_;
     std::unique_ptr<QtStoredValues> store_;
+    QtClipboard clipboard_{*this};
 };
 
 }  // namespace orvane::platform::qt

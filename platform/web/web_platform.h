@@ -19,6 +19,7 @@
 #include "platform.h"
 #include "press_tracker.h"
 #include "tween_props.h"
+#include "web_clipboard.h"
 #include "web_store.h"
 
 namespace orvane::platform::web {
@@ -87,6 +88,7 @@ public:
     std::unique_ptr<AdvertisingSdk> createAdvertisingSdk() override;
 
     StoredValues& storedValues() override { return store_; }
+    Clipboard& clipboard() override { return clipboard_; }
     MemoryBlocks memoryBlocks() const override;
 
 private:
@@ -156,6 +158,7 @@ private:
     std::function<void()> resizeHandler_;
     std::function<void(Orientation)> orientationHandler_;
     WebStoredValues store_{*this};
+    WebClipboard clipboard_;
 };
 
 }  // namespace orvane::platform::web

@@ -29,6 +29,7 @@ void Main::createGameActions() {
         b->onTap([this](platform::Graphic& g) { gameActionSelect(g.name()); });
         gameOptionsContainer->addChildAt(b, 0);  // under the options button while folded
     }
+    createTransferButtons();
 }
 
 bool Main::canClaimRepetition() {
@@ -67,6 +68,7 @@ void Main::showActionTexts() {
 
 void Main::unfoldGameActions() {
     pendingAction_.clear();
+    unfoldTransfer();
     if (!gameActionsAvailable()) return;
     showActionTexts();
     const double ox = gameOptBTN->x();
@@ -87,6 +89,7 @@ void Main::unfoldGameActions() {
 
 void Main::foldGameActions() {
     pendingAction_.clear();
+    foldTransfer();
     if (!resign_BTN) return;
     const double ox = gameOptBTN->x();
     const double oy = gameOptBTN->y();
@@ -99,6 +102,7 @@ void Main::foldGameActions() {
 
 void Main::hideGameActions() {
     pendingAction_.clear();
+    hideTransfer();
     for (const GraphicPtr& b : {resign_BTN, draw_BTN}) {
         if (!b) continue;
         platform_.killTweensOf(*b);

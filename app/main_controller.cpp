@@ -21,8 +21,8 @@ Main::~Main() {
     // The overlay items live on the stage, which outlives the controller; their handlers
     // call into it, so they leave with it.
     for (const GraphicPtr& g :
-         {menuContainer, _chessMatchInfo, orientBTN, undo_BTN, help_BTN, resign_BTN, draw_BTN,
-          gameOptionsContainer, menuBTN, infoBoard, pieceSwapMC, loadingMc, assolvenza}) {
+         {menuContainer, _chessMatchInfo, orientBTN, undo_BTN, help_BTN, resign_BTN, draw_BTN, copy_BTN,
+          paste_BTN, gameOptionsContainer, menuBTN, infoBoard, pieceSwapMC, loadingMc, assolvenza}) {
         if (!g) continue;
         platform_.killTweensOf(*g);
         g->removeFromParent();

@@ -12,6 +12,7 @@
 
 #include "kinds.h"
 #include "layout.h"
+#include "pgn.h"
 #include "platform.h"
 #include "registry.h"
 #include "shell_services.h"
@@ -123,6 +124,21 @@ public:
     std::string drawCommand();
     // The computer's answer to a draw offer that came with the user's move; true when it took it.
     bool answerDrawOffer();
+    // Copy and paste (game_transfer.cpp), "copy_BTN" and "paste_BTN", unfolded with the game
+    // actions (also once the game has ended): the game onto the clipboard as PGN, and a game set
+    // up from a FEN or a PGN read from the clipboard.
+    void createTransferButtons();
+    void unfoldTransfer();
+    void foldTransfer();
+    void hideTransfer();
+    void transferSelect(const std::string& name);
+    // The tags of the game in play: event, site, date and the players' names.
+    PgnTags pgnTags();
+    // The game in play as "Copy game" writes it.
+    std::string gamePGN();
+    // Makes the game in play from a FEN or a PGN (its last position, its moves in the move list)
+    // and shows it; the reason when the text does not read, and then nothing has changed.
+    std::optional<std::string> pasteGame(std::string_view text);
 
     // The registry and the two pieces of shell state the game side reads.
     Registry* reg() { return reg_.get(); }
@@ -193,6 +209,8 @@ public:
     platform::GraphicPtr gameOptBTN;
     platform::GraphicPtr resign_BTN;
     platform::GraphicPtr draw_BTN;
+    platform::GraphicPtr copy_BTN;
+    platform::GraphicPtr paste_BTN;
     platform::GraphicPtr menuBTN;
     platform::GraphicPtr infoBoard;
     platform::GraphicPtr pieceSwapMC;
@@ -223,6 +241,15 @@ private:
     // Stops the clocks and shows a resignation or an agreed or claimed draw.
     void endedByAction();
     std::string pendingAction_;  // the action button tapped once, waiting for the second tap
+    void showTransferTexts();
+    void pasteAnswer(const platform::ClipboardText& read);
+    bool pasteAsked_ = false;          // paste tapped once over a game in play, waiting for the second tap
+    std::uint64_t pasteRequest_ = 0;   // the clipboard read whose answer is awaited, 0 for none
+    const GAME* pasteOver_ = nullptr;  // the game and its moves when that read was asked
+    std::size_t pasteMoves_ = 0;
+    int pasteCurrent_ = 0;
+    std::shared_ptr<bool> transferAlive_ =
+        std::make_shared<bool>(true);  // answers after the controller are dropped
 
     platform::Platform& platform_;
     ShellServicesFactory servicesFactory_;

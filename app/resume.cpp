@@ -45,6 +45,37 @@ std::uint64_t mix(std::uint64_t h, std::uint64_t v) { return (h ^ v) * 0x1000000
 
 }  // namespace
 
+ReplayedGame replayGame(Registry& reg, const PgnGame& pg, const std::vector<std::string_view>& takenBack,
+                        bool twoPeople, bool userWhite) {
+    auto refuse = [](std::string why) { return ReplayedGame{nullptr, std::move(why)}; };
+    // Made as the registry makes a new game, so that a computer player belongs to it, and then
+    // taken out: the registry's current game stays.
+    std::unique_ptr<GAME> current = std::move(reg.Game);
+    reg.newGame([&](bool white) -> std::unique_ptr<PLAYER> {
+        if (white || twoPeople) return reg.HumanPlayer.clone();
+        return reg.ComputerPlayer.clone();
+    });
+    std::unique_ptr<GAME> g = std::move(reg.Game);
+    reg.Game = std::move(current);
+    if (pg.startFEN != TEXTIO::startPosFEN) {
+        g->processString("setpos " + pg.startFEN);
+        if (!(g->pos == pg.start)) return refuse("the start position is not usable");
+    }
+    for (const MOVE& m : pg.moves) {
+        if (!g->processString(TEXTIO::moveToUCIString(m)))
+            return refuse("the move " + TEXTIO::moveToUCIString(m) + " is refused");
+    }
+    for (const std::string_view m : takenBack) {
+        if (g->getGameState() != GAMESTATE::ALIVE || !g->processString(m)) {
+            return refuse("the move taken back " + std::string(m) + " is not legal");
+        }
+    }
+    for (std::size_t i = 0; i < takenBack.size(); i++) g->processString("undo");
+    const PLAYER* userPlayer = userWhite ? g->whitePlayer.get() : g->blackPlayer.get();
+    if (!userPlayer->isHumanPlayer()) g->processString("swap");
+    return {std::move(g), ""};
+}
+
 bool Resume::storable() const {
     GAME* g = main_.Game();
     return g && g->getGameState() == GAMESTATE::ALIVE && !g->moveList.empty();
@@ -54,14 +85,7 @@ std::string Resume::gameText() const {
     GAME& g = *main_.Game();
     Registry& reg = *main_.reg();
     const bool card = main_._chessMatchInfo && main_._chessMatchInfo->visible();
-    const std::string computer = main_.difficulty() == COMP_PLAYER::FULL_STRENGTH ? "Orvane (full strength)"
-                                 : card                                           ? main_._cardLabel
-                                        : "Orvane (level " + std::to_string(main_.difficulty()) + ")";
-    auto name = [&](const PLAYER* p) { return p && !p->isHumanPlayer() ? computer : std::string("You"); };
-
-    PgnTags tags;
-    tags.white = name(g.whitePlayer.get());
-    tags.black = name(g.blackPlayer.get());
+    PgnTags tags = main_.pgnTags();
     tags.extra = {{"OrvaneSave", saveVersion},
                   {"Opponent", main_.WhatPlayer == Opponent::Human ? "human" : "computer"},
                   {"UserSide", main_.reverse ? "black" : "white"},
@@ -241,34 +265,14 @@ std::optional<std::string> Resume::loadGame(const std::string& text) {
     const std::vector<std::string_view> redo = words(redoTag);
     if (pg.moves.empty() && redo.empty()) return std::string("no moves");
 
-    // The game is rebuilt through the game's own commands, so that every list of the game is
-    // as if it had been played here; a move that the game refuses ends the attempt.
     main_.reverse = side == "black";
     main_.WhatPlayer = opponent == "human" ? Opponent::Human : Opponent::Computer;
     main_.difficulty() = *difficulty;
-    const bool human = main_.WhatPlayer == Opponent::Human;
-    GAME& g = reg.newGame([&](bool white) -> std::unique_ptr<PLAYER> {
-        if (white || human) return reg.HumanPlayer.clone();
-        return reg.ComputerPlayer.clone();
-    });
-    if (pg.startFEN != TEXTIO::startPosFEN) {
-        g.processString("setpos " + pg.startFEN);
-        if (!(g.pos == pg.start)) return std::string("the start position is not usable");
-    }
-    for (const MOVE& m : pg.moves) {
-        if (!g.processString(TEXTIO::moveToUCIString(m)))
-            return "the move " + TEXTIO::moveToUCIString(m) + " is refused";
-    }
-    for (const std::string_view m : redo) {
-        if (g.getGameState() != GAMESTATE::ALIVE || !g.processString(m)) {
-            return "the move taken back " + std::string(m) + " is not legal";
-        }
-    }
-    for (std::size_t i = 0; i < redo.size(); i++) g.processString("undo");
-    if (g.getGameState() != GAMESTATE::ALIVE) return std::string("the game had ended");
-    // The user's own side is played by the human player.
-    const PLAYER* userPlayer = main_.reverse ? g.blackPlayer.get() : g.whitePlayer.get();
-    if (!userPlayer->isHumanPlayer()) g.processString("swap");
+    ReplayedGame replayed = replayGame(reg, pg, redo, main_.WhatPlayer == Opponent::Human, !main_.reverse);
+    if (!replayed.game) return replayed.error;
+    if (replayed.game->getGameState() != GAMESTATE::ALIVE) return std::string("the game had ended");
+    reg.Game = std::move(replayed.game);
+    GAME& g = *reg.Game;
 
     main_.achievementRankMatch = match == "achievement";
     main_.isPuzzleGameMatch = match == "puzzle";

@@ -12,8 +12,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include "pgn.h"
+#include "registry.h"
 
 namespace orvane {
 class GAME;
@@ -22,6 +28,18 @@ class GAME;
 namespace orvane::app {
 
 class Main;
+
+// A game made from a PGN that has been read, through the game's own commands, so that every list
+// of the game is as if it had been played here: its start position, its moves, then the moves
+// taken back (played and taken back again, so that "redo" brings them back). Between two people,
+// or the user against the computer, the user's side played by the human player. On a refusal
+// the reason is given and no game; the current game is left alone either way.
+struct ReplayedGame {
+    std::unique_ptr<GAME> game;
+    std::string error;
+};
+ReplayedGame replayGame(Registry& reg, const PgnGame& pg, const std::vector<std::string_view>& takenBack,
+                        bool twoPeople, bool userWhite);
 
 class Resume {
 public:

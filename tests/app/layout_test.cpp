@@ -140,6 +140,8 @@ protected:
         add("options button", m().gameOptBTN, false);
         add("undo button", m().undo_BTN, false);
         add("help button", m().help_BTN, false);
+        add("copy button", m().copy_BTN, false);
+        add("paste button", m().paste_BTN, false);
         add("orientation button", m().orientBTN, false);
         add("match information", m()._chessMatchInfo, false);
         return items;
@@ -232,7 +234,7 @@ TEST_P(LayoutOnScreens, EverythingShownFitsAndTheBoardIsAsLargeAsTheRestAllows) 
     const std::vector<Item> items = playItems();
     std::string names;
     for (const Item& i : items) names += i.name + "; ";
-    ASSERT_GE(items.size(), 2u + 30u + 2u + 6u + 1u) << "something is not shown: " << names;
+    ASSERT_GE(items.size(), 2u + 30u + 2u + 6u + 2u + 1u) << "something is not shown: " << names;
     EXPECT_EQ(firstBreak(items, screen()), "");
 
     // Sixty-four equal squares on whole pixels.

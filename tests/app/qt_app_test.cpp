@@ -8,6 +8,7 @@
 #include <QtCore/QEventLoop>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
+#include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
 #include <QtGui/QMouseEvent>
@@ -24,6 +25,7 @@
 
 #include "game_menu_loader.h"
 #include "kinds.h"
+#include "pgn.h"
 #include "qt_events.h"
 #include "qt_graphic.h"
 #include "qt_platform.h"
@@ -425,8 +427,8 @@ TEST(QtAppTest, APromotionByClicksChoosesAKnight) {
     for (const std::string& l : app.problems) ADD_FAILURE() << l;
 }
 
-// The options unfold undo and help, and beside them resign and draw, off the board and on the
-// window in both orientations; a picture of each is saved.
+// The options unfold undo and help, and beside them resign and draw, copy and paste, off the
+// board and on the window in both orientations; a picture of each is saved.
 TEST(QtAppTest, GameActionsUnfoldOffTheBoard) {
     StartedApp app({"createGraphic"});
     QtPlatform& p = app.p;
@@ -444,7 +446,7 @@ TEST(QtAppTest, GameActionsUnfoldOffTheBoard) {
         const Point h8 = squareCentre(m, "h8");
         const double half = Main::cell * m.guiContainer->localToGlobal({1, 0}).x -
                             Main::cell * m.guiContainer->localToGlobal({0, 0}).x;
-        for (const auto& b : {m.undo_BTN, m.help_BTN, m.resign_BTN, m.draw_BTN}) {
+        for (const auto& b : {m.undo_BTN, m.help_BTN, m.resign_BTN, m.draw_BTN, m.copy_BTN, m.paste_BTN}) {
             SCOPED_TRACE(b->name());
             ASSERT_TRUE(b->visible());
             const Point c = b->localToGlobal({0, 0});
@@ -467,6 +469,58 @@ TEST(QtAppTest, GameActionsUnfoldOffTheBoard) {
         ASSERT_TRUE(waitUntil([&] { return p.window().height() > p.window().width(); }, 3000));
         pump(1000 + 800 + 400);
     }
+    for (const std::string& l : app.problems) ADD_FAILURE() << l;
+}
+
+// "Copy game" puts the game on the application's clipboard (on the offscreen platform one kept
+// in the process); after another move, "Paste position" with a second click brings the copied
+// game back, its moves in the move list.
+TEST(QtAppTest, CopyThenPasteThroughTheClipboard) {
+    StartedApp app({"createGraphic"});
+    QtPlatform& p = app.p;
+    Main& m = *app.loader->gioco;
+    ASSERT_TRUE(waitUntil([&] { return m.Act && m.services().menu->isOpen(); }, 60000));
+    pump(1000);
+    click(p, m.newGameMc->part("startBtn")->localToGlobal({75, 25}));
+    ASSERT_TRUE(waitUntil([&] { return m.boardInputEnabled() && !m.services().menu->isOpen(); }, 5000));
+    pump(1200);
+    const auto moveAndReply = [&](const char* from, const char* to) {
+        const int before = m.Game()->currentMove;
+        click(p, squareCentre(m, from));
+        click(p, squareCentre(m, to));
+        return waitUntil(
+            [&] {
+                return m.Game()->currentMove == before + 2 &&
+                       m.list->row(m.list->rowCount() - 1) == "Your move!";
+            },
+            30000);
+    };
+    const auto unfoldAndClick = [&](const platform::GraphicPtr& button, int clicks) {
+        click(p, m.gameOptBTN->localToGlobal({0, 0}));
+        pump(1000);
+        for (int i = 0; i < clicks; i++) click(p, button->localToGlobal({0, 0}));
+    };
+    ASSERT_TRUE(moveAndReply("e2", "e4"));
+    QGuiApplication::clipboard()->clear();
+    unfoldAndClick(m.copy_BTN, 1);
+    ASSERT_TRUE(waitUntil([&] { return !QGuiApplication::clipboard()->text().isEmpty(); }, 2000));
+    const std::string copied = QGuiApplication::clipboard()->text().toStdString();
+    const PgnReadResult read = PGN(m.reg()->TextIO, m.reg()->MoveGen).read(copied);
+    ASSERT_TRUE(read) << read.error << "\n" << copied;
+    ASSERT_EQ(read.game->moves.size(), 2u);
+    EXPECT_EQ(read.game->tag("White"), "You");
+    ASSERT_TRUE(waitUntil([&] { return m.infoBoard->part("infoText")->text() == "Game copied"; }, 2000));
+    const std::string fen = m.reg()->TextIO.toFEN(m.Game()->pos);
+    const std::string list = m.Game()->GetPGN();
+
+    pump(1000);
+    ASSERT_TRUE(moveAndReply("d2", "d4"));
+    ASSERT_NE(m.reg()->TextIO.toFEN(m.Game()->pos), fen);
+    unfoldAndClick(m.paste_BTN, 2);
+    ASSERT_TRUE(waitUntil([&] { return m.infoBoard->part("infoText")->text() == "Game pasted"; }, 2000));
+    EXPECT_EQ(m.reg()->TextIO.toFEN(m.Game()->pos), fen);
+    EXPECT_EQ(m.Game()->GetPGN(), list);
+    EXPECT_EQ(m.Game()->currentMove, 2);
     for (const std::string& l : app.problems) ADD_FAILURE() << l;
 }
 

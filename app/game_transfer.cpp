@@ -1,0 +1,219 @@
+// Copy and paste of games: "Copy game" puts the game in play on the clipboard as PGN, "Paste
+// position" reads a FEN or a PGN from the clipboard and makes it the game in play. Both unfold
+// with the game actions from the options button, a third row of them in landscape and a third
+// column in portrait, and stay offered after the game has ended. The clipboard answers later
+// (a browser may first ask the user); an answer that comes when the game in play has changed
+// since, or after another paste was asked, is dropped.
+#include <chrono>
+#include <ctime>
+
+#include "main_controller.h"
+#include "resume.h"
+
+namespace orvane::app {
+
+using platform::Ease;
+using platform::GraphicPtr;
+
+namespace {
+
+constexpr double unfoldSeconds = 0.75;
+constexpr double foldAfterSeconds = 4;
+
+const char* const copyText = "Copy game";
+const char* const pasteText = "Paste position";
+const char* const confirmText = "Sure?";
+
+// Today's date as the PGN Date tag writes it, from the device's clock and time zone.
+std::string today() {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm local{};
+    if (!localtime_r(&now, &local)) return PgnTags{}.date;
+    return PGN::dateTag(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+}
+
+bool twoPeople(const GAME& g) { return g.whitePlayer->isHumanPlayer() && g.blackPlayer->isHumanPlayer(); }
+
+}  // namespace
+
+void Main::createTransferButtons() {
+    copy_BTN = platform_.createGraphic("ActionButton");
+    copy_BTN->setName("copy_BTN");
+    copy_BTN->setText(copyText);
+    paste_BTN = platform_.createGraphic("ActionButton");
+    paste_BTN->setName("paste_BTN");
+    paste_BTN->setText(pasteText);
+    for (const GraphicPtr& b : {copy_BTN, paste_BTN}) {
+        b->setVisible(false);
+        b->onTap([this](platform::Graphic& g) { transferSelect(g.name()); });
+        gameOptionsContainer->addChildAt(b, 0);  // under the options button while folded
+    }
+}
+
+void Main::showTransferTexts() { paste_BTN->setText(pasteAsked_ ? confirmText : pasteText); }
+
+void Main::unfoldTransfer() {
+    pasteAsked_ = false;
+    if (!copy_BTN || !Game()) return;
+    showTransferTexts();
+    const double ox = gameOptBTN->x();
+    const double oy = gameOptBTN->y();
+    const double w = gameOptBTN->width();
+    const double h = gameOptBTN->height();
+    // Beyond resign and draw: a third row in landscape, a third column in portrait.
+    const bool landscape = platform::isLandscape(platform_.orientation());
+    const platform::Point copyAt =
+        landscape ? platform::Point{ox + w, oy + 2 * h} : platform::Point{ox + 2 * w, oy + h};
+    const platform::Point pasteAt = platform::Point{ox + 2 * w, oy + 2 * h};
+    for (const auto& [b, at] : {std::pair{copy_BTN, copyAt}, std::pair{paste_BTN, pasteAt}}) {
+        platform_.killTweensOf(*b);
+        b->setVisible(true);
+        platform_.tween(*b, unfoldSeconds, {.x = at.x, .y = at.y}, Ease::Out);
+    }
+}
+
+void Main::foldTransfer() {
+    pasteAsked_ = false;
+    if (!copy_BTN) return;
+    const double ox = gameOptBTN->x();
+    const double oy = gameOptBTN->y();
+    for (const GraphicPtr& b : {copy_BTN, paste_BTN}) {
+        if (!b->visible()) continue;
+        platform_.tween(*b, unfoldSeconds, {.x = ox, .y = oy}, Ease::Out,
+                        [b = b.get()] { b->setVisible(false); });
+    }
+}
+
+void Main::hideTransfer() {
+    pasteAsked_ = false;
+    for (const GraphicPtr& b : {copy_BTN, paste_BTN}) {
+        if (!b) continue;
+        platform_.killTweensOf(*b);
+        b->setPosition(gameOptBTN->x(), gameOptBTN->y());
+        b->setVisible(false);
+    }
+}
+
+void Main::transferSelect(const std::string& name) {
+    GAME* g = Game();
+    if (!g) return;
+    if (name == "copy_BTN") {
+        closeGameOptions();
+        const std::weak_ptr<bool> alive = transferAlive_;
+        platform_.clipboard().setText(gamePGN(), [this, alive](bool done) {
+            if (alive.expired()) return;
+            services_.messages->notice(done ? "Game copied" : "The game could not be copied");
+        });
+        return;
+    }
+    // A game in play is replaced only on a second tap.
+    if (!pasteAsked_ && g->getGameState() == GAMESTATE::ALIVE && !g->moveList.empty()) {
+        pasteAsked_ = true;
+        showTransferTexts();
+        platform_.killDelayedCallsTo(call::closeGameOptions);
+        platform_.delayedCall(foldAfterSeconds, call::closeGameOptions, [this] { closeGameOptions(); });
+        return;
+    }
+    closeGameOptions();
+    const std::uint64_t request = ++pasteRequest_;
+    pasteOver_ = g;
+    pasteMoves_ = g->moveList.size();
+    pasteCurrent_ = g->currentMove;
+    const std::weak_ptr<bool> alive = transferAlive_;
+    platform_.clipboard().requestText([this, alive, request](const platform::ClipboardText& read) {
+        if (alive.expired() || request != pasteRequest_) return;
+        pasteRequest_ = 0;
+        GAME* now = Game();
+        if (now != pasteOver_ || now->moveList.size() != pasteMoves_ || now->currentMove != pasteCurrent_) {
+            platform_.log("Paste dropped: the game changed while the clipboard was read");
+            return;
+        }
+        pasteAnswer(read);
+    });
+}
+
+void Main::pasteAnswer(const platform::ClipboardText& read) {
+    std::string message;
+    if (read.refused) {
+        message = "The clipboard could not be read";
+    } else if (read.tooLong) {
+        message = "The clipboard text is too long for a game";
+    } else if (!read.text) {
+        message = "The clipboard holds no text";
+    } else if (const std::optional<std::string> why = pasteGame(*read.text)) {
+        platform_.log("Paste refused: " + *why);
+        message = "Cannot paste: " + *why;
+    } else {
+        return;
+    }
+    services_.messages->notice(message);
+}
+
+PgnTags Main::pgnTags() {
+    PgnTags tags;
+    tags.site = "Orvane app";
+    tags.date = today();
+    GAME* g = Game();
+    if (!g || twoPeople(*g)) {
+        tags.white = "White";
+        tags.black = "Black";
+        return tags;
+    }
+    // The user's side is the one the board shows below, whoever plays it now (a help move).
+    const bool card = _chessMatchInfo && _chessMatchInfo->visible();
+    const int level = static_cast<int>(difficulty() / 2.0 + 0.5);  // as the new game panel shows it
+    const std::string computer = difficulty() == COMP_PLAYER::FULL_STRENGTH ? "Orvane (full strength)"
+                                 : card                                     ? _cardLabel
+                                        : "Orvane (level " + std::to_string(level) + ")";
+    tags.white = reverse ? computer : "You";
+    tags.black = reverse ? "You" : computer;
+    return tags;
+}
+
+std::string Main::gamePGN() { return PGN(reg_->TextIO, reg_->MoveGen).write(*Game(), pgnTags()); }
+
+std::optional<std::string> Main::pasteGame(std::string_view text) {
+    if (text.size() > platform::Clipboard::maxTextSize) return std::string("the text is too long for a game");
+    const PgnReadResult read = PGN(reg_->TextIO, reg_->MoveGen).read(text);
+    if (!read) return read.error;
+    const PgnGame& pg = *read.game;
+    // The game goes on between the same kinds of players; against the computer the user takes
+    // the side to move.
+    GAME* current = Game();
+    const bool people = current ? twoPeople(*current) : WhatPlayer == Opponent::Human;
+    const bool userWhite = people ? !reverse : pg.last.whiteMove;
+    ReplayedGame replayed = replayGame(*reg_, pg, {}, people, userWhite);
+    if (!replayed.game) return replayed.error;
+
+    // From here on the pasted game replaces the one in play, whatever it was (a card match with
+    // its clocks, a puzzle, a game that waits for the computer's move to be shown).
+    dropPendingShows();
+    for (const char* target : {call::matchWon, call::matchLost}) platform_.killDelayedCallsTo(target);
+    services_.clocks->reset();
+    showMatchInfo(false);
+    isPuzzleGameMatch = false;
+    achievementRankMatch = false;
+    reverse = !userWhite;
+    moveTo() = "";
+    removeEffected();
+    mess = false;
+    reg_->Game = std::move(replayed.game);
+    GAME& g = *Game();
+    if (boardOrderDisplayer) boardOrderDisplayer->setState(reverse ? 2 : 1);
+    // A game that has ended is shown as it ended, without the game-over flow of a game played
+    // here (no sound, no menu).
+    const bool ended = g.getGameState() != GAMESTATE::ALIVE;
+    gameOverShown_ = ended;
+    displayAllPosition();
+    ShowCursor(g.currentMove > 0 ? TEXTIO::squareToString(g.moveList[g.currentMove - 1].to) : "");
+    updateList();
+    setBoardInput(true);
+    if (ended) {
+        services_.messages->notice(g.getGameStateString());
+    } else {
+        services_.messages->notice(pg.moves.empty() ? "Position pasted" : "Game pasted");
+    }
+    return std::nullopt;
+}
+
+}  // namespace orvane::app

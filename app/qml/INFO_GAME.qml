@@ -19,9 +19,11 @@ Rectangle {
         horizontalAlignment: Text.AlignHCenter
         font.pixelSize: 24
         font.bold: true
-        // The longest texts shrink to keep clear of the close button.
-        fontSizeMode: Text.HorizontalFit
-        minimumPixelSize: 14
+        // The longest texts (a refused paste gives its reason) wrap and shrink to keep clear of
+        // the close button and of the buttons below.
+        wrapMode: Text.WordWrap
+        fontSizeMode: Text.Fit
+        minimumPixelSize: 11
     }
     BannerButton {
         objectName: "_close"

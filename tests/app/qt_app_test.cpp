@@ -105,6 +105,9 @@ TEST(QtAppTest, LongestTextsStayInsideTheirPlates) {
          std::vector<FitCase>{{"INFO_GAME", "infoText", "Great, please review the app!"},
                               {"INFO_GAME", "infoText", "Sorry, please tell us more!"},
                               {"INFO_GAME", "infoText", "Game over, draw by impossibility of mate!"},
+                              {"INFO_GAME", "infoText",
+                               "Cannot paste: The moves end without a result (1-0, 0-1, 1/2-1/2 or *): the "
+                               "text may be cut short"},
                               {"pinMC", "cpuDifficultyTxt", "cpu:100"},
                               {"CardPlayers", "strengthTxt", "full strength Elo 2888"}}) {
         SCOPED_TRACE(std::string(c.kind) + " " + c.text);
@@ -120,6 +123,7 @@ TEST(QtAppTest, LongestTextsStayInsideTheirPlates) {
         // Inside the box, and clear of the round ends or the close button by the padding (or,
         // for the banner, by the gap up to the close button).
         EXPECT_LE(used, part->width() - left - right);
+        EXPECT_LE(text->property("contentHeight").toDouble(), part->height());
         if (std::string(c.kind) == "pinMC") EXPECT_GE(left, 6);
     }
 }
@@ -474,7 +478,7 @@ TEST(QtAppTest, GameActionsUnfoldOffTheBoard) {
 
 // "Copy game" puts the game on the application's clipboard (on the offscreen platform one kept
 // in the process); after another move, "Paste position" with a second click brings the copied
-// game back, its moves in the move list.
+// game back, its moves in the move list. A text with an illegal move is refused on the banner.
 TEST(QtAppTest, CopyThenPasteThroughTheClipboard) {
     StartedApp app({"createGraphic"});
     QtPlatform& p = app.p;
@@ -521,6 +525,17 @@ TEST(QtAppTest, CopyThenPasteThroughTheClipboard) {
     EXPECT_EQ(m.reg()->TextIO.toFEN(m.Game()->pos), fen);
     EXPECT_EQ(m.Game()->GetPGN(), list);
     EXPECT_EQ(m.Game()->currentMove, 2);
+
+    // A text that does not read: the reason on the banner (saved as a picture), the game as it was.
+    pump(6500);
+    QGuiApplication::clipboard()->setText(QStringLiteral("1. e4 e5 2. Nf3 Nc6 3. Bb5 a6 4. Ke3 *"));
+    unfoldAndClick(m.paste_BTN, 2);
+    ASSERT_TRUE(
+        waitUntil([&] { return m.infoBoard->part("infoText")->text().starts_with("Cannot paste"); }, 2000));
+    pump(2900);  // the banner all the way down
+    p.window().grabWindow().save(QStringLiteral(ORVANE_TEST_OUTPUT_DIR "/app_paste_refused.png"));
+    EXPECT_EQ(m.reg()->TextIO.toFEN(m.Game()->pos), fen);
+    EXPECT_EQ(m.Game()->GetPGN(), list);
     for (const std::string& l : app.problems) ADD_FAILURE() << l;
 }
 

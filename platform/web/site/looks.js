@@ -100,11 +100,35 @@ const OrvaneLooks = (() => {
     GameOptions: overlay("\u22ef"),
     UNDO_BTN: overlay("\u21b6"),
     HELP_BTN: overlay("?"),
+    // Resign, draw, copy and paste: the action written in the round, a long word smaller.
+    ActionButton: (el) => {
+      const t = add(el, "label", "");
+      el._text = (s) => {
+        t.textContent = s;
+        const longest = Math.max(0, ...s.split(/\s+/).map((w) => w.length));
+        t.style.fontSize = longest > 7 ? "9px" : "11px";
+      };
+    },
     INFO_GAME: (el) => {
       const p = parts(el);
       const captions = { _close: "\u2715", _like: "Yes", _dislike: "No", _okBTN: "OK" };
       for (const [name, text] of Object.entries(captions)) if (p[name]) p[name]._caption.textContent = text;
       if (p._close) p._close.classList.add("round");
+      // Long texts (a refused paste gives its reason) shrink to the largest size at which their
+      // lines fit the text's box, judged from their length, since a hidden banner cannot be
+      // measured.
+      const box = p.infoText;
+      if (box) {
+        const t = add(box, "t");
+        box._text = (s) => {
+          t.textContent = s;
+          const w = parseFloat(box.style.width) || 372;
+          const h = parseFloat(box.style.height) || 44;
+          let size = 24;
+          while (size > 11 && Math.ceil((s.length * 0.62 * size) / w) * 1.2 * size > h) size--;
+          t.style.fontSize = size + "px";
+        };
+      }
     },
     BannerButton: (el) => {
       el._caption = add(el, "label", "");

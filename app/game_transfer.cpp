@@ -170,7 +170,17 @@ PgnTags Main::pgnTags() {
     return tags;
 }
 
-std::string Main::gamePGN() { return PGN(reg_->TextIO, reg_->MoveGen).write(*Game(), pgnTags()); }
+// A computer move made but not shown yet (the display pause) is left out: the user has not seen it.
+std::string Main::gamePGN() {
+    const GAME& g = *Game();
+    const PGN pgn(reg_->TextIO, reg_->MoveGen);
+    const int shown = g.currentMove - pendingShows_;
+    if (pendingShows_ <= 0 || shown < 0) return pgn.write(g, pgnTags());
+    POSITION start = g.pos;
+    for (int i = g.currentMove - 1; i >= 0; i--) start.unMakeMove(g.moveList[i], g.uiInfoList[i]);
+    const std::vector<MOVE> moves(g.moveList.begin(), g.moveList.begin() + shown);
+    return pgn.write(start, moves, "*", pgnTags());
+}
 
 std::optional<std::string> Main::pasteGame(std::string_view text) {
     if (text.size() > platform::Clipboard::maxTextSize) return std::string("the text is too long for a game");

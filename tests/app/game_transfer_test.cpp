@@ -148,6 +148,22 @@ TEST_F(GameTransferTest, CopyPutsTheGameAsPgnWithItsTagsAndNames) {
     }
 }
 
+TEST_F(GameTransferTest, AComputerMoveNotShownYetIsNotCopied) {
+    startGame();
+    tapSquare("e2");
+    tapSquare("e4");
+    // The reply is made while "Thinking..." shows, and shown after the display pause.
+    ASSERT_TRUE(runUntil([&] { return game().currentMove == 2; }, 2000));
+    ASSERT_EQ(lastRow(), "Thinking...") << "the reply came without a pause";
+    PgnReadResult read = pgn().read(copy());
+    ASSERT_TRUE(read) << read.error;
+    EXPECT_EQ(uci(read.game->moves), std::vector<std::string>{"e2e4"});
+    ASSERT_TRUE(runUntil([&] { return lastRow() == "Your move!"; }, 10000));
+    read = pgn().read(copy());
+    ASSERT_TRUE(read) << read.error;
+    EXPECT_EQ(read.game->moves.size(), 2u);
+}
+
 TEST_F(GameTransferTest, ACardMatchNamesTheCharacterAndARefusedCopySaysSo) {
     openedMenu();
     playCharacter("Eve");

@@ -15,7 +15,12 @@ using P = PIECE;
 const KPK EVALUATE::kpkTable{};
 
 EVALUATE::EVALUATE(const BITBOARD& bb, const KPK& kpk, BlockSource blocks)
-    : bb(bb), kpk(kpk), pawnHash(blocks), kingSafetyHash(blocks) {}
+    : bb(bb), kpk(kpk), pawnHash(blocks), kingSafetyHash(blocks) {
+#ifdef __EMSCRIPTEN__
+    // WebAssembly's memory only grows, and a phone's browser gives a page little of it.
+    limitCaches(BOUNDED_PAWN_CACHE_BITS, BOUNDED_KING_SAFETY_CACHE_BITS);
+#endif
+}
 
 void EVALUATE::initAll() { GenCastleFactor(256); }
 

@@ -64,6 +64,11 @@ public:
     // their memory for a long-running front end); what they hold is cleared. An evaluation
     // gives the same score with any bound.
     void limitCaches(int pawnBits, int kingSafetyBits);
+    // The bound for an engine that runs for a whole match, or wherever memory is scarce:
+    // 2^16 pawn structures (2 MB) and 2^16 pawn shelters (512 kB), far more than one search
+    // meets. A WebAssembly build has its caches bounded so from the start.
+    static constexpr int BOUNDED_PAWN_CACHE_BITS = 16;
+    static constexpr int BOUNDED_KING_SAFETY_CACHE_BITS = 16;
     int evalPos(const POSITION& pos);
     EvalBreakdown evalBreakdown(const POSITION& pos);
     // Linear in x between (x1, y1) and (x2, y2), constant outside. The quotient keeps its

@@ -31,6 +31,14 @@
 // limitBits() narrows a table to its first 2^bits slots: indices are masked to that many
 // bits, so the table never holds more than that however long it is used. A slot holds the
 // same thing in a narrow table as in a wide one; only more keys share it.
+//
+// A table with a page limit (LIMIT, 0 for none) keeps the keys' slots where a table without
+// one has them, but never holds more than LIMIT pages: once that many exist, the page that
+// was handed out longest ago is taken back (its slots read fresh again), wiped and handed out
+// anew. Until the limit is reached such a table holds exactly what one without a limit
+// holds. Each page then records which directory entry names it, in a word beside the page
+// data. A slot reference that at() gave stays valid over the next two at() calls: the
+// pages of the last two at() calls are never the ones taken back.
 #pragma once
 
 #include <cstddef>
@@ -45,7 +53,7 @@
 
 namespace orvane {
 
-template <class T, int BITS = 24, int PAGE_BITS = 10>
+template <class T, int BITS = 24, int PAGE_BITS = 10, uint32_t LIMIT = 0>
 class SparseTable {
     static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>,
                   "slots live in zero-filled memory without construction");
@@ -57,6 +65,8 @@ public:
     static constexpr uint32_t PAGE_SLOTS = uint32_t(1) << PAGE_BITS;
     static constexpr uint32_t PAGES = SLOTS >> PAGE_BITS;
     static constexpr size_t PAGE_BYTES = size_t(PAGE_SLOTS) * sizeof(T);
+    // The most pages the table holds at once.
+    static constexpr uint32_t MAX_PAGES = LIMIT != 0 && LIMIT < PAGES ? LIMIT : PAGES;
 
     explicit SparseTable(BlockSource source = {}) : SparseTable(std::make_shared<Spare>(source)) {}
     // An empty table that shares this one's spare store.
@@ -84,6 +94,11 @@ public:
             if constexpr (PIECEWISE) entry = ownEntry(index);
             page = newPage();
             *entry = epochBase + page;
+            if constexpr (RECYCLES) ownerOf(page) = index >> PAGE_BITS;
+        }
+        if constexpr (RECYCLES) {
+            recent[1] = recent[0];
+            recent[0] = page;
         }
         return slotOf(page, index);
     }
@@ -116,7 +131,8 @@ public:
 
     // Makes every page of the table exist, so that at() writes no directory entry from now on
     // until the next clear(): the table may then be read and written by several threads at
-    // once, slot by slot.
+    // once, slot by slot. (A page limit below the table's pages still holds: only the last
+    // pages made are kept, and later at() calls go on taking pages back.)
     void makeAllPages() {
         for (uint32_t i = 0; i <= mask; i += PAGE_SLOTS) at(i);
     }
@@ -126,6 +142,7 @@ public:
         if (pageCount == 0) return;
         nextEpoch();
         pageCount = 0;
+        nextVictim = 0;
     }
 
     size_t pagesInUse() const { return pageCount; }
@@ -142,6 +159,9 @@ private:
 #else
     static constexpr bool PIECEWISE = false;
 #endif
+    static constexpr bool RECYCLES = MAX_PAGES < PAGES;
+    static_assert(!RECYCLES || (MAX_PAGES >= 3 && PAGE_BYTES % sizeof(uint32_t) == 0),
+                  "room for the pages of the last two at() calls and one more; owner words aligned");
     // Piecewise: the directory's top level points to pieces of DIR_PIECE entries, and the
     // block is the list of the page chunks, each of CHUNK_PAGES pages.
     static constexpr int DIR_PIECE_BITS = PAGE_NUMBER_BITS < 10 ? PAGE_NUMBER_BITS : 10;
@@ -154,11 +174,14 @@ private:
     }
     static constexpr int CHUNK_PAGE_BITS = chunkPageBits();
     static constexpr uint32_t CHUNK_PAGES = uint32_t(1) << CHUNK_PAGE_BITS;
-    static constexpr size_t CHUNK_BYTES = PAGE_BYTES * CHUNK_PAGES;
+    static constexpr uint32_t CHUNKS = (MAX_PAGES + CHUNK_PAGES - 1) / CHUNK_PAGES;
+    // The owner words (see ownerOf) follow the page data of a chunk, or of the whole block.
+    static constexpr size_t OWNER_BYTES = RECYCLES ? sizeof(uint32_t) : 0;
+    static constexpr size_t CHUNK_BYTES = (PAGE_BYTES + OWNER_BYTES) * CHUNK_PAGES;
     static constexpr size_t DIRECTORY_BYTES =
         PIECEWISE ? size_t(PAGES / DIR_PIECE) * sizeof(uint32_t*) : size_t(PAGES) * sizeof(uint32_t);
-    static constexpr size_t BLOCK_BYTES =
-        PIECEWISE ? size_t(PAGES / CHUNK_PAGES) * sizeof(unsigned char*) : 4096 + size_t(PAGES) * PAGE_BYTES;
+    static constexpr size_t BLOCK_BYTES = PIECEWISE ? size_t(CHUNKS) * sizeof(unsigned char*)
+                                                    : 4096 + size_t(MAX_PAGES) * (PAGE_BYTES + OWNER_BYTES);
     // The piece every untouched part of a piecewise directory reads; never written.
     static inline const uint32_t zeroPiece[DIR_PIECE] = {};
 
@@ -177,7 +200,7 @@ private:
                 }
                 if (pageBlock != nullptr) {
                     auto** chunks = static_cast<unsigned char**>(pageBlock);
-                    for (size_t i = 0; i < PAGES / CHUNK_PAGES && chunks[i] != nullptr; i++)
+                    for (size_t i = 0; i < CHUNKS && chunks[i] != nullptr; i++)
                         source.release(chunks[i], CHUNK_BYTES);
                 }
             }
@@ -223,6 +246,7 @@ private:
     }
 
     // The number of the next page in the block, zeroed. The block is taken on the first page.
+    // With every page of a limited table in use, the page handed out longest ago.
     uint32_t newPage() {
         if (block == nullptr) {
             if (spare->block != nullptr) {
@@ -235,6 +259,9 @@ private:
             }
             base = reinterpret_cast<unsigned char*>((reinterpret_cast<uintptr_t>(block) + 4095) &
                                                     ~uintptr_t(4095));
+        }
+        if constexpr (RECYCLES) {
+            if (pageCount == MAX_PAGES) return takeBack();
         }
         const uint32_t page = pageCount;
         if constexpr (PIECEWISE) {
@@ -250,6 +277,29 @@ private:
         else
             dirtyPages = page + 1;
         return page;
+    }
+
+    // The oldest page but those of the last two at() calls, dropped from the directory and
+    // wiped.
+    uint32_t takeBack() {
+        uint32_t page = nextVictim;
+        while (page == recent[0] || page == recent[1]) page = page + 1 == MAX_PAGES ? 0 : page + 1;
+        nextVictim = page + 1 == MAX_PAGES ? 0 : page + 1;
+        *entryFor(ownerOf(page) << PAGE_BITS) = 0;
+        std::memset(pageAt(page), 0, PAGE_BYTES);
+        return page;
+    }
+
+    // The number of the directory entry that names a page (in a limited table).
+    uint32_t& ownerOf(uint32_t page) const {
+        uint32_t* owners;
+        if constexpr (PIECEWISE)
+            owners =
+                reinterpret_cast<uint32_t*>(static_cast<unsigned char**>(block)[page >> CHUNK_PAGE_BITS] +
+                                            size_t(CHUNK_PAGES) * PAGE_BYTES);
+        else
+            owners = reinterpret_cast<uint32_t*>(base + size_t(MAX_PAGES) * PAGE_BYTES);
+        return owners[PIECEWISE ? page & (CHUNK_PAGES - 1) : page];
     }
 
     unsigned char* pageAt(uint32_t page) const {
@@ -317,6 +367,9 @@ private:
         epoch = o.epoch;
         epochBase = o.epochBase;
         mask = o.mask;
+        nextVictim = o.nextVictim;
+        recent[0] = o.recent[0];
+        recent[1] = o.recent[1];
         o.forget();
     }
 
@@ -326,6 +379,7 @@ private:
         block = nullptr;
         base = nullptr;
         pageCount = 0;
+        nextVictim = 0;
     }
 
     std::shared_ptr<Spare> spare;
@@ -337,6 +391,9 @@ private:
     uint32_t epoch = 0;
     uint32_t epochBase = 0;  // epoch << PAGE_NUMBER_BITS
     uint32_t mask = MASK;    // the slots in use: see limitBits
+    // A limited table's next page to take back, and the pages of the last two at() calls.
+    uint32_t nextVictim = 0;
+    uint32_t recent[2] = {0, 0};
 };
 
 }  // namespace orvane

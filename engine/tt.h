@@ -150,10 +150,21 @@ private:
 static_assert(sizeof(TTSlot) == sizeof(TTEntry) && std::is_trivially_copyable_v<TTSlot>);
 
 class TRANSP_TABLE {
+public:
+#ifdef __EMSCRIPTEN__
+    // WebAssembly's memory only grows, and a phone's browser gives a page little of it: at
+    // most 2^20 pages (64 MB of slots and 4 MB of page owners, beside the 16 MB directory).
+    // A game's searches fill that only in long games; from then on the oldest pages go.
+    static constexpr uint32_t PAGE_LIMIT = uint32_t(1) << 20;
+#else
+    static constexpr uint32_t PAGE_LIMIT = 0;  // none
+#endif
+
+private:
     // Pages of four slots, one cache line: the slots a search uses lie close together
     // however the keys spread (tens of MB for a search of a million nodes, behind a 16 MB
     // directory), where large pages would spread them over the whole table.
-    using Table = SparseTable<TTSlot, 24, 2>;
+    using Table = SparseTable<TTSlot, 24, 2, PAGE_LIMIT>;
 
 public:
     // The table takes its blocks from blocks; its clones share them.

@@ -12,6 +12,10 @@
 #include "registry.h"
 #include "tt.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/heap.h>
+#endif
+
 namespace orvane {
 namespace {
 
@@ -177,6 +181,116 @@ TEST(SparseTableTest, EveryBlockGoesBackToItsSourceOnceAndSiblingsReuseThem) {
     }
     EXPECT_TRUE(CountedBlocks::live.empty());
     EXPECT_EQ(CountedBlocks::badReleases, 0);
+}
+
+// 2^20 slots, so that a WebAssembly build takes the piecewise form; at most 64 pages.
+using Capped = SparseTable<Rec, 20, 2, 64>;
+using Wide = SparseTable<Rec, 20, 2>;
+
+TEST(SparseTableTest, APageLimitedTableHoldsWhatAFullOneDoesUntilItsOldestPagesGo) {
+    CountedBlocks::live.clear();
+    CountedBlocks::badReleases = 0;
+    const auto liveBytes = [] {
+        size_t n = 0;
+        for (const auto& [block, bytes] : CountedBlocks::live) n += bytes;
+        return n;
+    };
+    {
+        Capped t(CountedBlocks::source());
+        Wide w;
+        // The i-th page touched, of 1024 (one piece of a piecewise directory); pages are
+        // handed out in the order first touched.
+        const auto slotOfPage = [](uint32_t i) { return (i * 997) % 1024 * 4; };
+        for (uint32_t i = 0; i < 64; i++) {
+            t.at(slotOfPage(i)) = {i + 1, int(i)};
+            w.at(slotOfPage(i)) = {i + 1, int(i)};
+            t.at(slotOfPage(i) + 3).value = 5;
+            w.at(slotOfPage(i) + 3).value = 5;
+        }
+        EXPECT_EQ(t.pagesInUse(), 64u);
+        for (uint32_t i = 0; i < 64; i++)
+            for (uint32_t s = slotOfPage(i); s < slotOfPage(i) + 4; s++) {
+                ASSERT_NE(t.find(s), nullptr) << s;
+                ASSERT_EQ(t.find(s)->key, w.find(s)->key) << s;
+                ASSERT_EQ(t.find(s)->value, w.find(s)->value) << s;
+            }
+        const size_t full = liveBytes();
+
+        // Full: each new page takes the oldest one's place, except that the slot the last
+        // at() gave (on the oldest page) stays valid over two more at() calls.
+        Rec& oldest = t.at(slotOfPage(0));
+        t.at(slotOfPage(64)).value = 64;
+        t.at(slotOfPage(65)).value = 65;
+        oldest.value = 77;
+        ASSERT_NE(t.find(slotOfPage(0)), nullptr);
+        EXPECT_EQ(t.find(slotOfPage(0))->value, 77);
+        EXPECT_EQ(t.find(slotOfPage(1)), nullptr);  // the two pages after it went instead
+        EXPECT_EQ(t.find(slotOfPage(2)), nullptr);
+        EXPECT_EQ(t.find(slotOfPage(3))->key, 4u);
+        EXPECT_EQ(t.pagesInUse(), 64u);
+
+        for (uint32_t i = 66; i < 1000; i++) t.at(slotOfPage(i)) = {i + 1, int(i)};
+        EXPECT_EQ(t.pagesInUse(), 64u);
+        EXPECT_EQ(liveBytes(), full);  // no memory beyond the 64 pages
+        // The last pages made are all there; anything else reads fresh, never another value.
+        for (uint32_t i = 0; i < 1000; i++) {
+            const Rec* r = t.find(slotOfPage(i));
+            if (i >= 1000 - 62) {
+                ASSERT_NE(r, nullptr) << i;
+            }
+            if (r != nullptr) {
+                ASSERT_TRUE(r->key == i + 1 || (r->key == 0 && r->value == 0)) << i;
+            }
+        }
+        EXPECT_EQ(t.at(slotOfPage(5)).key, 0u);  // taken back: fresh again
+
+        t.clear();
+        EXPECT_EQ(t.pagesInUse(), 0u);
+        EXPECT_EQ(t.find(slotOfPage(999)), nullptr);
+        Capped sibling = t.sibling();
+        for (uint32_t i = 0; i < 200; i++) ASSERT_EQ(sibling.at(slotOfPage(i)).key, 0u) << i;
+        EXPECT_EQ(sibling.pagesInUse(), 64u);
+    }
+    EXPECT_TRUE(CountedBlocks::live.empty());
+    EXPECT_EQ(CountedBlocks::badReleases, 0);
+}
+
+// The caches of the browser build, filled far beyond what a game at the highest difficulty
+// asks of them, keep the memory within what a phone's browser gives a page.
+TEST(SparseTableTest, TheBrowserBuildsCachesStayWithinAPhonesMemory) {
+#ifndef __EMSCRIPTEN__
+    GTEST_SKIP() << "the bound is the WebAssembly build's";
+#else
+    auto reg = makeRegistry(5);
+    TRANSP_TABLE tt = reg->TranspositionTable.clone();
+    uint64_t seed = 99;
+    const auto next = [&seed] {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<uint32_t>(seed >> 32);
+    };
+    for (int search = 0; search < 64; search++) {
+        tt.nextGeneration();
+        for (int i = 0; i < 1 << 17; i++) tt.insert(next(), MOVE(12, 28, 0), TTEntry::T_EXACT, 0, i & 15, 0);
+    }
+    EXPECT_EQ(tt.bytesInUse(), size_t(TRANSP_TABLE::PAGE_LIMIT) * 4 * sizeof(TTSlot));  // full
+
+    POSITION start = reg->TextIO.readFEN(TEXTIO::startPosFEN).pos.value();
+    for (int game = 0; game < 200; game++) {
+        POSITION p = start;
+        for (int ply = 0; ply < 200; ply++) {
+            MoveList legal;
+            reg->MoveGen.legalMoves(p, legal);
+            if (legal.size == 0) break;
+            reg->Evaluate.evalPos(p);
+            UNDOINFO ui;
+            p.makeMove(legal.m[next() % static_cast<uint32_t>(legal.size)], ui);
+        }
+    }
+    EXPECT_LE(reg->Evaluate.hashBytesInUse(),
+              (size_t(1) << EVALUATE::BOUNDED_PAWN_CACHE_BITS) * sizeof(PawnHashData) +
+                  (size_t(1) << EVALUATE::BOUNDED_KING_SAFETY_CACHE_BITS) * sizeof(KingSafetyHashData));
+    EXPECT_LT(emscripten_get_heap_size(), size_t(128) << 20);
+#endif
 }
 
 // The evaluation's caches hold what a fresh computation gives, so a table of a few slots

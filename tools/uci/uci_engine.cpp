@@ -30,10 +30,9 @@ constexpr double CURRMOVE_AFTER_MS = 1000;
 constexpr int MAX_HASH_MB = 256;
 constexpr int MAX_MULTIPV = 64;
 constexpr int MAX_THREADS = 64;
-// The evaluation's caches in an engine that runs for a whole match: 2^16 pawn structures
-// (2 MB) and 2^16 pawn shelters (512 kB), far more than one search meets.
-constexpr int PAWN_CACHE_BITS = 16;
-constexpr int KING_SAFETY_CACHE_BITS = 16;
+// The evaluation's caches in an engine that runs for a whole match.
+constexpr int PAWN_CACHE_BITS = EVALUATE::BOUNDED_PAWN_CACHE_BITS;
+constexpr int KING_SAFETY_CACHE_BITS = EVALUATE::BOUNDED_KING_SAFETY_CACHE_BITS;
 
 // 2^bits entries of 16 bytes fill at most mb megabytes.
 int hashBits(int mb) {

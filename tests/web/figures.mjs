@@ -3,10 +3,13 @@
 // the board drawn and to the first game ready, the computer's search time per move in the
 // browser against the same game natively, and the longest frame while the computer thinks at
 // difficulty 199 in the app (the slider pulled to its end, then the options' help button,
-// which lets the computer move for the person, pressed for a number of moves).
+// which lets the computer move for the person, pressed for a number of moves), with the size
+// the app's memory grew to by then; and the memory whole games at difficulty 199 grow the
+// wasm memory to (the probe under node, over several seeds).
 //
-//   node figures.mjs [native orvane-probe]   (run after scripts/web.sh --build-only)
-import { execFileSync } from "node:child_process";
+//   [ORVANE_MEMORY_SEEDS=24] node figures.mjs [native orvane-probe]   (run after scripts/web.sh --build-only)
+import { execFile, execFileSync } from "node:child_process";
+import { promisify } from "node:util";
 import { readFileSync } from "node:fs";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
@@ -19,6 +22,7 @@ const BUILD = resolve(here, "../../build-web");
 const SITE = process.env.ORVANE_SITE || join(BUILD, "site");
 const CHROMIUM = process.env.CHROMIUM || "/usr/bin/chromium";
 const nativeProbe = process.argv[2];
+const execFileAsync = promisify(execFile);
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const kb = (n) => (n / 1024).toFixed(0) + " KiB";
 
@@ -165,12 +169,38 @@ try {
       if (!done) break;
     }
     const longest = await page.evaluate(() => window.__longest);
-    console.log(`app at ${label}: ${moves} moves helped and answered, longest frame ${longest.toFixed(0)} ms`);
+    const memory = await page.evaluate(() => window.Module.HEAPU8.length / 1048576);
+    console.log(`app at ${label}: ${moves} moves helped and answered, longest frame ${longest.toFixed(0)} ms, ` +
+      `wasm memory ${memory.toFixed(1)} MB`);
     await context.close();
   }
 } finally {
   await browser.close();
   await site.close();
+}
+
+// 5. The memory a whole game at difficulty 199 grows the wasm memory to, over games of several
+//    seeds (the longest games fill the engine's caches most), under node.
+{
+  const seeds = Array.from({ length: Number(process.env.ORVANE_MEMORY_SEEDS || 24) }, (_, i) => i + 1);
+  const env = { ...process.env, NODE_OPTIONS: "--no-experimental-fetch" };
+  const games = [];
+  const run = async (seed) => {
+    const { stdout } = await execFileAsync(process.execPath, [join(BUILD, "bin", "orvane-probe.js"), "199", String(seed)],
+      { env, maxBuffer: 1 << 24 });
+    const g = parseProbe(stdout.split("\n"));
+    games.push({ seed, plies: g.plies, memory: parseFloat(g.memory) });
+  };
+  const queue = [...seeds];
+  await Promise.all(Array.from({ length: 4 }, async () => {
+    while (queue.length) await run(queue.shift());
+  }));
+  const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor((xs.length - 1) / 2)];
+  const top = games.reduce((a, b) => (b.memory > a.memory ? b : a));
+  const longestGame = games.reduce((a, b) => (b.plies > a.plies ? b : a));
+  console.log(`wasm memory after a game at difficulty 199, seeds 1..${seeds.length}: median ${median(games.map((g) => g.memory))} MB, ` +
+    `max ${top.memory} MB (seed ${top.seed}, ${top.plies} plies); plies median ${median(games.map((g) => g.plies))}, ` +
+    `longest ${longestGame.plies} (seed ${longestGame.seed}, ${longestGame.memory} MB), ${games.filter((g) => g.plies >= 150).length} games of 150 plies or more`);
 }
 
 function parseProbe(lines) {

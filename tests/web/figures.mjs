@@ -139,6 +139,7 @@ try {
     const start = await centreOf(".k-newGameMc > .p-startBtn");
     await page.touchscreen.tap(start.x, start.y);
     await sleep(3000);
+    const memoryAtStart = await page.evaluate(() => window.Module.HEAPU8.length / 1048576);
     await page.evaluate(() => {
       window.__longest = 0;
       let last = performance.now();
@@ -171,7 +172,7 @@ try {
     const longest = await page.evaluate(() => window.__longest);
     const memory = await page.evaluate(() => window.Module.HEAPU8.length / 1048576);
     console.log(`app at ${label}: ${moves} moves helped and answered, longest frame ${longest.toFixed(0)} ms, ` +
-      `wasm memory ${memory.toFixed(1)} MB`);
+      `wasm memory ${memory.toFixed(1)} MB (${memoryAtStart.toFixed(1)} MB when the game began)`);
     await context.close();
   }
 } finally {

@@ -83,6 +83,7 @@ bool Main::squareCell(std::string_view name, int& column, int& row) const {
 void Main::SetUpBoard(const POSITION& pos) {
     endSlide();        // a slide of the picture that was ends where it was going
     closePromotion();  // a choice offered on the board that was is no longer open
+    closeDrawClaim();
     for (const GraphicPtr& g : piecesArray) g->removeFromParent();
     piecesArray.clear();
 
@@ -188,6 +189,10 @@ void Main::onMouseDown(platform::Point local) {
         promotionTap(tapped);
         return;
     }
+    if (drawClaimOpen()) {
+        drawClaimTap(local);
+        return;
+    }
     if (!onBoard) return;
 
     POSITION pos = Game()->pos;
@@ -203,8 +208,8 @@ void Main::onMouseDown(platform::Point local) {
             // A promotion waits for the user's choice of piece.
             if (u.size() > 4) {
                 offerPromotion(u.substr(0, 4));
-            } else {
-                moveTo() = u;
+            } else if (!offerDrawClaim(u)) {
+                moveTo() = u;  // a move that would allow a draw claim waits for the choice
             }
             return;
         }

@@ -36,6 +36,8 @@ std::vector<KindInfo> makeTable() {
     t.push_back({.name = "cursorDisplayer", .size = square});
     t.push_back({.name = "effectedMc", .size = square});
     t.push_back({.name = "promotionMc", .size = square});
+    // The two plates of the draw claim naming a move: "Play <SAN>" and "Claim draw".
+    t.push_back({.name = "claimChoiceMc", .size = {150, 44}});
     t.push_back({.name = "lastMoveMc", .size = square});
     t.push_back({.name = "checkMc", .size = square});
     t.push_back({.name = "coordMc", .size = {12, 14}});

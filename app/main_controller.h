@@ -95,6 +95,15 @@ public:
     bool sliding() const { return slide_ != nullptr; }
     bool promotionOpen() const { return !promotionMove.empty(); }
     void promotionTap(const std::string& tapped);
+    // The draw claim naming a move (draw_claim.cpp): "draw rep <move>" or "draw 50 <move>" when
+    // the chosen move would reach the third repetition or the fifty-move mark, else "".
+    std::string claimWithMove(const std::string& move);
+    // Offers "Play <SAN>" and "Claim draw" for the chosen move when it allows a claim; false
+    // (nothing shown) when it does not.
+    bool offerDrawClaim(const std::string& move);
+    void closeDrawClaim();
+    bool drawClaimOpen() const { return !claimMove.empty(); }
+    void drawClaimTap(platform::Point local);  // board-layer units
     // Puts the tray graphics where boardSide says.
     void placeTrays();
     void setBoardInput(bool enabled);
@@ -192,6 +201,11 @@ public:
     std::string promotionMove;                      // origin and target, "" when no choice is open
     std::vector<platform::GraphicPtr> promotionArray;  // backdrop and piece of each choice, queen first
     platform::GraphicPtr promotionCover;               // takes the taps beside the board meanwhile
+    std::string claimMove;     // the move of the open claim choice, "" when none is open
+    std::string claimCommand;  // the claim it would make
+    platform::GraphicPtr claimPlayBtn;
+    platform::GraphicPtr claimDrawBtn;
+    platform::GraphicPtr claimCover;
     // Where the board-side items go (board-layer units); the layout sets it.
     BoardSidePlaces boardSide = defaultBoardSide();
 
@@ -250,6 +264,7 @@ private:
     int pasteCurrent_ = 0;
     std::shared_ptr<bool> transferAlive_ =
         std::make_shared<bool>(true);  // answers after the controller are dropped
+    bool claimConfirm_ = false;        // the claim choice's "Claim draw" tapped once
 
     platform::Platform& platform_;
     ShellServicesFactory servicesFactory_;

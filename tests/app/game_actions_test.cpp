@@ -91,8 +91,15 @@ TEST_F(GameActionsTest, DrawClaimsByRepetitionAndFiftyMoves) {
         play("g1", "f3");
         play("g8", "f6");
         play("f3", "g1");
-        play("f6", "g8");
+        if (i == 0) play("f6", "g8");
     }
+    // The third time by this move: played rather than claimed with, then claimed on the board.
+    tapSquare("f6");
+    tapSquare("g8");
+    ASSERT_TRUE(m().drawClaimOpen());
+    const platform::GraphicPtr playPlate = m().claimPlayBtn;
+    p.tapOn(*playPlate);
+    ASSERT_TRUE(runUntil([&] { return game().currentMove == 8; }, 200));
     tapAction(m().draw_BTN, 0);
     EXPECT_EQ(m().draw_BTN->text(), "Claim draw");
     p.tapOn(*m().draw_BTN);

@@ -153,6 +153,10 @@ TEST_F(MainLoopTest, DrawClaimByTheComputerEndsTheGameWithoutTheGameOverFlow) {
     const int openings = record().menuOpenings;
     tapSquare("e1");
     tapSquare("e2");
+    // The user's move reaches the mark: the user plays it instead of claiming with it.
+    ASSERT_TRUE(m().drawClaimOpen());
+    const platform::GraphicPtr play = m().claimPlayBtn;
+    p.tapOn(*play);
     ASSERT_TRUE(runUntil([&] { return lastRow() == "Your move!"; }));
     EXPECT_EQ(game().getGameStateString(), "Game over, draw by 50 move rule!");
     const auto r = rows();

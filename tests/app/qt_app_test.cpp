@@ -431,6 +431,39 @@ TEST(QtAppTest, APromotionByClicksChoosesAKnight) {
     for (const std::string& l : app.problems) ADD_FAILURE() << l;
 }
 
+// A move that reaches the fifty-move mark offers to play it or to claim the draw with it; two
+// clicks on the claim end the game. Pictures of the choice and of the end are saved.
+TEST(QtAppTest, ADrawClaimNamingAMoveByClicks) {
+    StartedApp app({"createGraphic"});
+    QtPlatform& p = app.p;
+    Main& m = *app.loader->gioco;
+    ASSERT_TRUE(waitUntil([&] { return m.Act && m.services().menu->isOpen(); }, 60000));
+    pump(1000);
+    m.chooseOpponent(Opponent::Human);
+    click(p, m.newGameMc->part("startBtn")->localToGlobal({75, 25}));
+    ASSERT_TRUE(waitUntil([&] { return m.boardInputEnabled() && !m.services().menu->isOpen(); }, 5000));
+    pump(1200);
+    ASSERT_TRUE(m.Game()->processString("setpos 4k3/8/8/1n6/8/8/3RP3/4K3 w - - 99 80"));
+    m.displayAllPosition();
+    click(p, squareCentre(m, "d2"));
+    click(p, squareCentre(m, "d8"));
+    ASSERT_TRUE(m.drawClaimOpen());
+    pump(200);
+    EXPECT_EQ(m.Game()->currentMove, 0);
+    p.window().grabWindow().save(QStringLiteral(ORVANE_TEST_OUTPUT_DIR "/app_draw_claim_choice.png"));
+    const platform::GraphicPtr claim = m.claimDrawBtn;
+    click(p, claim->localToGlobal({75, 22}));
+    pump(200);
+    EXPECT_EQ(claim->text(), "Sure?");
+    click(p, claim->localToGlobal({75, 22}));
+    ASSERT_TRUE(waitUntil([&] { return m.Game()->getGameState() == GAMESTATE::DRAW_50; }, 2000));
+    EXPECT_EQ(m.Game()->getGameStateString(), "Game over, draw by 50 move rule! [Rd8+]");
+    EXPECT_EQ(m.Game()->currentMove, 0);
+    pump(3000);  // the banner's way in
+    p.window().grabWindow().save(QStringLiteral(ORVANE_TEST_OUTPUT_DIR "/app_draw_claim_made.png"));
+    for (const std::string& l : app.problems) ADD_FAILURE() << l;
+}
+
 // The options unfold undo and help, and beside them resign and draw, copy and paste, off the
 // board and on the window in both orientations; a picture of each is saved.
 TEST(QtAppTest, GameActionsUnfoldOffTheBoard) {

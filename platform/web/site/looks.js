@@ -64,6 +64,10 @@ const OrvaneLooks = (() => {
     effectedMc: (el) => add(el, "dot"),
     lastMoveMc: () => {},
     checkMc: (el) => add(el, "glow"),
+    claimChoiceMc: (el) => {
+      const t = add(el, "label", "");
+      el._text = (s) => { t.textContent = s; };
+    },
     boardOrderDisplayer: (el) => {
       const a = add(el, "box top");
       const b = add(el, "box bottom");

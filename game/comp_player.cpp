@@ -32,7 +32,7 @@ void COMP_PLAYER::Init1() {
         tt->setSizeBits(FULL_STRENGTH_TT_BITS);
         // The evaluation's caches serve every player of the registry; bounded, they give the
         // same scores, so the levels play as before.
-        reg.Evaluate.limitCaches(FULL_STRENGTH_EVAL_CACHE_BITS, FULL_STRENGTH_EVAL_CACHE_BITS);
+        reg.Evaluate.limitCaches(EVALUATE::BOUNDED_PAWN_CACHE_BITS, EVALUATE::BOUNDED_KING_SAFETY_CACHE_BITS);
     }
     game = reg.Game.get();
 }

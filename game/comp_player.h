@@ -43,7 +43,6 @@ public:
     // 64 MB, and evaluation caches of 2^16 slots): a second a move fills a million slots,
     // and the unbounded caches would grow to hundreds of MB within a game.
     static constexpr int FULL_STRENGTH_TT_BITS = 22;
-    static constexpr int FULL_STRENGTH_EVAL_CACHE_BITS = 16;
 
     // The registry's prototype; Init1 (stage 2 of the start-up) gives it its limits.
     explicit COMP_PLAYER(Registry& registry);

@@ -175,6 +175,39 @@ void Main::gameOptionsSelect(const std::string& name) {
     }
 }
 
+void Main::unfoldOptionButtons(
+    std::initializer_list<std::pair<platform::GraphicPtr, platform::Point>> buttons) {
+    for (const auto& [b, at] : buttons) {
+        platform_.killTweensOf(*b);
+        b->setVisible(true);
+        platform_.tween(*b, unfoldSeconds, {.x = at.x, .y = at.y}, Ease::Out);
+    }
+}
+
+void Main::foldOptionButtons(std::initializer_list<platform::GraphicPtr> buttons) {
+    const double ox = gameOptBTN->x();
+    const double oy = gameOptBTN->y();
+    for (const platform::GraphicPtr& b : buttons) {
+        if (!b->visible()) continue;
+        platform_.tween(*b, unfoldSeconds, {.x = ox, .y = oy}, Ease::Out,
+                        [b = b.get()] { b->setVisible(false); });
+    }
+}
+
+void Main::hideOptionButtons(std::initializer_list<platform::GraphicPtr> buttons) {
+    for (const platform::GraphicPtr& b : buttons) {
+        if (!b) continue;
+        platform_.killTweensOf(*b);
+        b->setPosition(gameOptBTN->x(), gameOptBTN->y());
+        b->setVisible(false);
+    }
+}
+
+void Main::keepOptionsOutForASecondTap() {
+    platform_.killDelayedCallsTo(call::closeGameOptions);
+    platform_.delayedCall(foldAfterSeconds, call::closeGameOptions, [this] { closeGameOptions(); });
+}
+
 void Main::closeGameOptions() {
     platform_.killDelayedCallsTo(call::closeGameOptions);
     foldGameActions();

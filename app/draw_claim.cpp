@@ -13,7 +13,7 @@ using platform::GraphicPtr;
 namespace {
 
 constexpr const char* claimText = "Claim draw";
-constexpr const char* confirmText = "Sure?";
+constexpr const char* confirmText = confirmTapText;
 constexpr double plateGap = 20;
 
 bool holds(const GraphicPtr& g, platform::Point at) {

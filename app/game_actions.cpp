@@ -6,16 +6,12 @@
 
 namespace orvane::app {
 
-using platform::Ease;
 using platform::GraphicPtr;
 
 namespace {
 
-constexpr double unfoldSeconds = 0.75;
-constexpr double foldAfterSeconds = 4;
-
 const char* const resignText = "Resign";
-const char* const confirmText = "Sure?";
+const char* const confirmText = confirmTapText;
 
 }  // namespace
 
@@ -80,35 +76,19 @@ void Main::unfoldGameActions() {
     const platform::Point resignAt{ox + w, oy + h};
     const platform::Point drawAt =
         landscape ? platform::Point{ox + 2 * w, oy + h} : platform::Point{ox + w, oy + 2 * h};
-    for (const auto& [b, at] : {std::pair{resign_BTN, resignAt}, std::pair{draw_BTN, drawAt}}) {
-        platform_.killTweensOf(*b);
-        b->setVisible(true);
-        platform_.tween(*b, unfoldSeconds, {.x = at.x, .y = at.y}, Ease::Out);
-    }
+    unfoldOptionButtons({{resign_BTN, resignAt}, {draw_BTN, drawAt}});
 }
 
 void Main::foldGameActions() {
     pendingAction_.clear();
     foldTransfer();
-    if (!resign_BTN) return;
-    const double ox = gameOptBTN->x();
-    const double oy = gameOptBTN->y();
-    for (const GraphicPtr& b : {resign_BTN, draw_BTN}) {
-        if (!b->visible()) continue;
-        platform_.tween(*b, unfoldSeconds, {.x = ox, .y = oy}, Ease::Out,
-                        [b = b.get()] { b->setVisible(false); });
-    }
+    if (resign_BTN) foldOptionButtons({resign_BTN, draw_BTN});
 }
 
 void Main::hideGameActions() {
     pendingAction_.clear();
     hideTransfer();
-    for (const GraphicPtr& b : {resign_BTN, draw_BTN}) {
-        if (!b) continue;
-        platform_.killTweensOf(*b);
-        b->setPosition(gameOptBTN->x(), gameOptBTN->y());
-        b->setVisible(false);
-    }
+    hideOptionButtons({resign_BTN, draw_BTN});
 }
 
 void Main::gameActionSelect(const std::string& name) {
@@ -120,8 +100,7 @@ void Main::gameActionSelect(const std::string& name) {
         // The first tap asks for a second one; the options stay out for it.
         pendingAction_ = name;
         showActionTexts();
-        platform_.killDelayedCallsTo(call::closeGameOptions);
-        platform_.delayedCall(foldAfterSeconds, call::closeGameOptions, [this] { closeGameOptions(); });
+        keepOptionsOutForASecondTap();
         return;
     }
     GAME& g = *Game();

@@ -12,17 +12,13 @@
 
 namespace orvane::app {
 
-using platform::Ease;
 using platform::GraphicPtr;
 
 namespace {
 
-constexpr double unfoldSeconds = 0.75;
-constexpr double foldAfterSeconds = 4;
-
 const char* const copyText = "Copy game";
 const char* const pasteText = "Paste position";
-const char* const confirmText = "Sure?";
+const char* const confirmText = confirmTapText;
 
 // Today's date as the PGN Date tag writes it, from the device's clock and time zone.
 std::string today() {
@@ -65,33 +61,17 @@ void Main::unfoldTransfer() {
     const platform::Point copyAt =
         landscape ? platform::Point{ox + w, oy + 2 * h} : platform::Point{ox + 2 * w, oy + h};
     const platform::Point pasteAt = platform::Point{ox + 2 * w, oy + 2 * h};
-    for (const auto& [b, at] : {std::pair{copy_BTN, copyAt}, std::pair{paste_BTN, pasteAt}}) {
-        platform_.killTweensOf(*b);
-        b->setVisible(true);
-        platform_.tween(*b, unfoldSeconds, {.x = at.x, .y = at.y}, Ease::Out);
-    }
+    unfoldOptionButtons({{copy_BTN, copyAt}, {paste_BTN, pasteAt}});
 }
 
 void Main::foldTransfer() {
     pasteAsked_ = false;
-    if (!copy_BTN) return;
-    const double ox = gameOptBTN->x();
-    const double oy = gameOptBTN->y();
-    for (const GraphicPtr& b : {copy_BTN, paste_BTN}) {
-        if (!b->visible()) continue;
-        platform_.tween(*b, unfoldSeconds, {.x = ox, .y = oy}, Ease::Out,
-                        [b = b.get()] { b->setVisible(false); });
-    }
+    if (copy_BTN) foldOptionButtons({copy_BTN, paste_BTN});
 }
 
 void Main::hideTransfer() {
     pasteAsked_ = false;
-    for (const GraphicPtr& b : {copy_BTN, paste_BTN}) {
-        if (!b) continue;
-        platform_.killTweensOf(*b);
-        b->setPosition(gameOptBTN->x(), gameOptBTN->y());
-        b->setVisible(false);
-    }
+    hideOptionButtons({copy_BTN, paste_BTN});
 }
 
 void Main::transferSelect(const std::string& name) {
@@ -110,8 +90,7 @@ void Main::transferSelect(const std::string& name) {
     if (!pasteAsked_ && g->getGameState() == GAMESTATE::ALIVE && !g->moveList.empty()) {
         pasteAsked_ = true;
         showTransferTexts();
-        platform_.killDelayedCallsTo(call::closeGameOptions);
-        platform_.delayedCall(foldAfterSeconds, call::closeGameOptions, [this] { closeGameOptions(); });
+        keepOptionsOutForASecondTap();
         return;
     }
     closeGameOptions();

@@ -4,10 +4,12 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "kinds.h"
@@ -121,6 +123,13 @@ public:
     // apart by their names "gameOptBTN", "undo_BTN" and "help_BTN".
     void gameOptionsSelect(const std::string& name);
     void closeGameOptions();
+    // Buttons that come out of the options button: each slides to its place, slides back onto
+    // the options button and hides, or goes back at once (as when the screen turns).
+    void unfoldOptionButtons(std::initializer_list<std::pair<platform::GraphicPtr, platform::Point>> buttons);
+    void foldOptionButtons(std::initializer_list<platform::GraphicPtr> buttons);
+    void hideOptionButtons(std::initializer_list<platform::GraphicPtr> buttons);
+    // A first tap on an action that wants a second: the options stay out for it a while longer.
+    void keepOptionsOutForASecondTap();
     // Game actions (game_actions.cpp): resign and the draw button, "resign_BTN" and "draw_BTN".
     void createGameActions();
     void gameActionSelect(const std::string& name);

@@ -10,6 +10,9 @@ enum class Side { White, Black, Random };
 // The opponent kind (Main::WhatPlayer).
 enum class Opponent { Computer, Human };
 
+// The text a button shows after a first tap, when it acts only on a second one.
+inline constexpr const char* confirmTapText = "Sure?";
+
 // Targets of the platform's delayed calls.
 namespace call {
 inline constexpr const char* init = "init";

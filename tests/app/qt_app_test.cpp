@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,6 +53,19 @@ struct StartedApp {
         p.window().setColor(QColor(0x2e, 0x4a, 0x3a));
         loader = std::make_unique<GameMenuLoader>(p);
         p.window().show();
+    }
+    // Waits for the start-up's menu, starts a game from it (against the given opponent, or the
+    // menu's choice) by a click on Start and waits until the board takes input.
+    ::testing::AssertionResult startGame(std::optional<Opponent> opponent = {}) {
+        Main& m = *loader->gioco;
+        if (!waitUntil([&] { return m.Act && m.services().menu->isOpen(); }, 60000))
+            return ::testing::AssertionFailure() << "the menu did not open";
+        pump(1000);
+        if (opponent) m.chooseOpponent(*opponent);
+        click(p, m.newGameMc->part("startBtn")->localToGlobal({75, 25}));
+        if (!waitUntil([&] { return m.boardInputEnabled() && !m.services().menu->isOpen(); }, 5000))
+            return ::testing::AssertionFailure() << "the game did not start";
+        return ::testing::AssertionSuccess();
     }
     std::vector<std::string> problems;  // outlives the platform, whose log fills it
     QtPlatform p;
@@ -250,10 +264,7 @@ TEST(QtAppTest, DrawsNoFrameWhileWaitingOnTheUsersTurn) {
     StartedApp app;
     QtPlatform& p = app.p;
     Main& m = *app.loader->gioco;
-    ASSERT_TRUE(waitUntil([&] { return m.Act && m.services().menu->isOpen(); }, 60000));
-    pump(1000);
-    click(p, m.newGameMc->part("startBtn")->localToGlobal({75, 25}));
-    ASSERT_TRUE(waitUntil([&] { return m.boardInputEnabled() && !m.services().menu->isOpen(); }, 5000));
+    ASSERT_TRUE(app.startGame());
     pump(1200);
     click(p, squareCentre(m, "e2"));
     click(p, squareCentre(m, "e4"));
@@ -281,11 +292,7 @@ TEST(QtAppTest, SlowTwoPeoplePlayToAMateThenTheBannerTheQuestionAndTheMenu) {
     StartedApp app({"createGraphic", "loadSound", "ads: the"});
     QtPlatform& p = app.p;
     Main& m = *app.loader->gioco;
-    ASSERT_TRUE(waitUntil([&] { return m.Act && m.services().menu->isOpen(); }, 60000));
-    pump(1000);
-    m.chooseOpponent(Opponent::Human);
-    click(p, m.newGameMc->part("startBtn")->localToGlobal({75, 25}));
-    ASSERT_TRUE(waitUntil([&] { return m.boardInputEnabled() && !m.services().menu->isOpen(); }, 5000));
+    ASSERT_TRUE(app.startGame(Opponent::Human));
     ASSERT_TRUE(m.Game()->blackPlayer->isHumanPlayer());
     pump(1200);
 
@@ -389,10 +396,7 @@ TEST(QtAppTest, UnderAnXServerStartsShowsTheBoardAndAnswersAClick) {
     QtPlatform& p = app.p;
     ASSERT_TRUE(waitUntil([&] { return p.window().isExposed(); }, 10000));
     Main& m = *app.loader->gioco;
-    ASSERT_TRUE(waitUntil([&] { return m.Act && m.services().menu->isOpen(); }, 60000));
-    pump(1000);
-    click(p, m.newGameMc->part("startBtn")->localToGlobal({75, 25}));
-    ASSERT_TRUE(waitUntil([&] { return m.boardInputEnabled() && !m.services().menu->isOpen(); }, 5000));
+    ASSERT_TRUE(app.startGame());
     pump(1200);
     const QImage board = p.window().grabWindow();
     ASSERT_FALSE(board.isNull());
@@ -409,11 +413,7 @@ TEST(QtAppTest, APromotionByClicksChoosesAKnight) {
     StartedApp app({"createGraphic"});
     QtPlatform& p = app.p;
     Main& m = *app.loader->gioco;
-    ASSERT_TRUE(waitUntil([&] { return m.Act && m.services().menu->isOpen(); }, 60000));
-    pump(1000);
-    m.chooseOpponent(Opponent::Human);
-    click(p, m.newGameMc->part("startBtn")->localToGlobal({75, 25}));
-    ASSERT_TRUE(waitUntil([&] { return m.boardInputEnabled() && !m.services().menu->isOpen(); }, 5000));
+    ASSERT_TRUE(app.startGame(Opponent::Human));
     pump(1200);
     ASSERT_TRUE(m.Game()->processString("setpos k7/4P3/8/8/8/8/8/4K3 w - - 0 1"));
     m.displayAllPosition();
@@ -437,11 +437,7 @@ TEST(QtAppTest, ADrawClaimNamingAMoveByClicks) {
     StartedApp app({"createGraphic"});
     QtPlatform& p = app.p;
     Main& m = *app.loader->gioco;
-    ASSERT_TRUE(waitUntil([&] { return m.Act && m.services().menu->isOpen(); }, 60000));
-    pump(1000);
-    m.chooseOpponent(Opponent::Human);
-    click(p, m.newGameMc->part("startBtn")->localToGlobal({75, 25}));
-    ASSERT_TRUE(waitUntil([&] { return m.boardInputEnabled() && !m.services().menu->isOpen(); }, 5000));
+    ASSERT_TRUE(app.startGame(Opponent::Human));
     pump(1200);
     ASSERT_TRUE(m.Game()->processString("setpos 4k3/8/8/1n6/8/8/3RP3/4K3 w - - 99 80"));
     m.displayAllPosition();
@@ -470,10 +466,7 @@ TEST(QtAppTest, GameActionsUnfoldOffTheBoard) {
     StartedApp app({"createGraphic"});
     QtPlatform& p = app.p;
     Main& m = *app.loader->gioco;
-    ASSERT_TRUE(waitUntil([&] { return m.Act && m.services().menu->isOpen(); }, 60000));
-    pump(1000);
-    click(p, m.newGameMc->part("startBtn")->localToGlobal({75, 25}));
-    ASSERT_TRUE(waitUntil([&] { return m.boardInputEnabled() && !m.services().menu->isOpen(); }, 5000));
+    ASSERT_TRUE(app.startGame());
     pump(1200);
     for (const char* shot : {"app_game_actions_landscape.png", "app_game_actions_portrait.png"}) {
         SCOPED_TRACE(shot);
@@ -516,10 +509,7 @@ TEST(QtAppTest, CopyThenPasteThroughTheClipboard) {
     StartedApp app({"createGraphic"});
     QtPlatform& p = app.p;
     Main& m = *app.loader->gioco;
-    ASSERT_TRUE(waitUntil([&] { return m.Act && m.services().menu->isOpen(); }, 60000));
-    pump(1000);
-    click(p, m.newGameMc->part("startBtn")->localToGlobal({75, 25}));
-    ASSERT_TRUE(waitUntil([&] { return m.boardInputEnabled() && !m.services().menu->isOpen(); }, 5000));
+    ASSERT_TRUE(app.startGame());
     pump(1200);
     const auto moveAndReply = [&](const char* from, const char* to) {
         const int before = m.Game()->currentMove;

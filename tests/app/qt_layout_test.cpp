@@ -53,6 +53,16 @@ struct App {
         p.window().show();
     }
     Main& m() { return *loader->gioco; }
+    // Waits for the start-up's menu and pages it to the opponent cards; null when either fails.
+    platform::GraphicPtr openCards() {
+        Main& main = m();
+        if (!waitUntil([&] { return main.Act && main.services().menu->isOpen(); }, 60000)) return nullptr;
+        pump(1000);
+        click(p, main.services().menu->navRight()->localToGlobal({0, 0}));
+        pump(1300);
+        platform::GraphicPtr cards = main.services().menu->navRight()->parent()->childAt(2);
+        return cards && cards->kind() == "CardPlayers" ? cards : nullptr;
+    }
     QtPlatform p;
     std::unique_ptr<GameMenuLoader> loader;
 };
@@ -127,13 +137,9 @@ TEST_P(QtLayout, CardMatchInTheEndgameFitsInBothOrientations) {
     App app(size);
     QtPlatform& p = app.p;
     Main& m = app.m();
-    ASSERT_TRUE(waitUntil([&] { return m.Act && m.services().menu->isOpen(); }, 60000));
-    pump(1000);
     // Page to the opponent cards and play the first character.
-    click(p, m.services().menu->navRight()->localToGlobal({0, 0}));
-    pump(1300);
-    const platform::GraphicPtr cards = m.services().menu->navRight()->parent()->childAt(2);
-    ASSERT_EQ(cards->kind(), "CardPlayers");
+    const platform::GraphicPtr cards = app.openCards();
+    ASSERT_TRUE(cards);
     clickPart(p, cards, "Play_Btn");
     ASSERT_TRUE(waitUntil([&] { return m.boardInputEnabled() && !m.services().menu->isOpen(); }, 5000));
     ASSERT_TRUE(m._chessMatchInfo->visible());
@@ -198,12 +204,8 @@ TEST_P(QtFullStrengthCard, ReadsInBothOrientations) {
     App app(size);
     QtPlatform& p = app.p;
     Main& m = app.m();
-    ASSERT_TRUE(waitUntil([&] { return m.Act && m.services().menu->isOpen(); }, 60000));
-    pump(1000);
-    click(p, m.services().menu->navRight()->localToGlobal({0, 0}));
-    pump(1300);
-    const platform::GraphicPtr cards = m.services().menu->navRight()->parent()->childAt(2);
-    ASSERT_EQ(cards->kind(), "CardPlayers");
+    const platform::GraphicPtr cards = app.openCards();
+    ASSERT_TRUE(cards);
     clickPart(p, cards, "GoLeft");
     pump(200);
     ASSERT_EQ(cards->part("Cards")->stateLabel(), "Orvane");

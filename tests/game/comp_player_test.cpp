@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -249,23 +250,31 @@ TEST_F(CompPlayerFixture, TheLevelsPlayAsBeforeOnceAFullStrengthPlayerWasMade) {
     EXPECT_EQ(search(), before);
 }
 
+// A search clock that counts the nodes of the player's running search, ten to the millisecond.
+std::function<double()> nodeClock(COMP_PLAYER*& player) {
+    return [&player] {
+        return player && player->currentSearch ? player->currentSearch->nodeCount() / 10.0 : 0.0;
+    };
+}
+
+// A game of a person (white) against a computer player (black) at the registry's difficulty.
+GAME& personAgainstComputer(Registry& reg) {
+    return reg.newGame([&](bool white) -> std::unique_ptr<PLAYER> {
+        if (white) return reg.HumanPlayer.clone();
+        return reg.ComputerPlayer.clone();
+    });
+}
+
 TEST(CompPlayerClock, TheLargerTimeCutsARootMoveShort) {
     // A clock that counts the nodes of the running search, ten to the millisecond. With 20 and
     // 30 ms the search ends 300 nodes in, at the next periodic check; a root move's tree alone
     // (the first one here takes thousands) is not searched to its end.
     COMP_PLAYER* player = nullptr;
     auto rnd = std::make_shared<SeededRandom>(3);
-    Registry reg(
-        [&player] {
-            return player && player->currentSearch ? player->currentSearch->nodeCount() / 10.0 : 0.0;
-        },
-        [rnd] { return (*rnd)(); });
+    Registry reg(nodeClock(player), [rnd] { return (*rnd)(); });
     reg.initAll();
     reg.difficulty = 199;
-    GAME& g = reg.newGame([&](bool white) -> std::unique_ptr<PLAYER> {
-        if (white) return reg.HumanPlayer.clone();
-        return reg.ComputerPlayer.clone();
-    });
+    GAME& g = personAgainstComputer(reg);
     ASSERT_TRUE(g.processString("book off"));
     ASSERT_TRUE(g.processString("setpos r1bqkb1r/8/2n2n2/pppppppp/PPPPPPPP/2N2N2/8/R1BQKB1R w - - 0 1"));
     ASSERT_TRUE(g.processString("swap"));  // the computer moves next
@@ -283,17 +292,10 @@ TEST(CompPlayerClock, FullStrengthSearchesUntilItsSecondIsUp) {
     // the clock after that.
     COMP_PLAYER* player = nullptr;
     auto rnd = std::make_shared<SeededRandom>(4);
-    Registry reg(
-        [&player] {
-            return player && player->currentSearch ? player->currentSearch->nodeCount() / 10.0 : 0.0;
-        },
-        [rnd] { return (*rnd)(); });
+    Registry reg(nodeClock(player), [rnd] { return (*rnd)(); });
     reg.initAll();
     reg.difficulty = COMP_PLAYER::FULL_STRENGTH;
-    GAME& g = reg.newGame([&](bool white) -> std::unique_ptr<PLAYER> {
-        if (white) return reg.HumanPlayer.clone();
-        return reg.ComputerPlayer.clone();
-    });
+    GAME& g = personAgainstComputer(reg);
     player = static_cast<COMP_PLAYER*>(g.blackPlayer.get());
     EXPECT_TRUE(player->fullStrength);
     EXPECT_EQ(player->maxDepth, COMP_PLAYER::FULL_STRENGTH_DEPTH);
@@ -338,10 +340,7 @@ TEST(CompPlayerClock, AnOutsideStopCutsTheSearchShort) {
         [rnd] { return (*rnd)(); });
     reg.initAll();
     reg.difficulty = 199;
-    GAME& g = reg.newGame([&](bool white) -> std::unique_ptr<PLAYER> {
-        if (white) return reg.HumanPlayer.clone();
-        return reg.ComputerPlayer.clone();
-    });
+    GAME& g = personAgainstComputer(reg);
     ASSERT_TRUE(g.processString("book off"));
     ASSERT_TRUE(g.processString("setpos r1bqkb1r/8/2n2n2/pppppppp/PPPPPPPP/2N2N2/8/R1BQKB1R w - - 0 1"));
     ASSERT_TRUE(g.processString("swap"));

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <deque>
 
+#include "graphic_geometry.h"
 #include "headless_platform.h"
 
 namespace orvane::platform::headless {
@@ -11,16 +12,6 @@ namespace orvane::platform::headless {
 namespace {
 
 std::shared_ptr<Node> asNode(const GraphicPtr& g) { return std::dynamic_pointer_cast<Node>(g); }
-
-Rect unite(const Rect& a, const Rect& b) {
-    const double left = std::min(a.x, b.x);
-    const double top = std::min(a.y, b.y);
-    const double right = std::max(a.x + a.width, b.x + b.width);
-    const double bottom = std::max(a.y + a.height, b.y + b.height);
-    return {left, top, right - left, bottom - top};
-}
-
-bool isEmpty(const Rect& r) { return r.width <= 0 && r.height <= 0; }
 
 }  // namespace
 
@@ -80,32 +71,16 @@ GraphicPtr Node::part(const std::string& name) {
     return placeholder;
 }
 
-GraphicPtr Node::childAt(int index) const {
-    if (index < 0 || index >= numChildren()) return nullptr;
-    return children_[static_cast<std::size_t>(index)];
-}
+GraphicPtr Node::childAt(int index) const { return geometry::childAt(children_, index); }
 
-int Node::childIndex(const Graphic& child) const {
-    for (std::size_t i = 0; i < children_.size(); ++i) {
-        if (children_[i].get() == &child) return static_cast<int>(i);
-    }
-    return -1;
-}
-
-bool Node::isAncestorOf(const Node& n) const {
-    for (const Node* p = &n; p; p = p->parent_) {
-        if (p == this) return true;
-    }
-    return false;
-}
+int Node::childIndex(const Graphic& child) const { return geometry::indexOf(children_, child); }
 
 void Node::detach() {
     if (!parent_) return;
     auto& list = isPart_ ? parent_->parts_ : parent_->children_;
-    const auto it = std::find_if(list.begin(), list.end(), [this](const auto& c) { return c.get() == this; });
     parent_ = nullptr;
     isPart_ = false;
-    if (it != list.end()) list.erase(it);  // may release the last owner: touch nothing after
+    geometry::erase(list, this);  // may release the last owner: touch nothing after
 }
 
 void Node::addChild(const GraphicPtr& child) { addChildAt(child, numChildren()); }
@@ -113,13 +88,12 @@ void Node::addChild(const GraphicPtr& child) { addChildAt(child, numChildren());
 void Node::addChildAt(const GraphicPtr& child, int index) {
     const auto node = asNode(child);
     if (!node) return;
-    if (node->isStage_ || node->isAncestorOf(*this)) {
+    if (node->isStage_ || geometry::isWithin(*this, *node)) {
         platform_.log("addChild: a graphic cannot go inside itself or be added to another");
         return;
     }
     node->detach();
-    index = std::clamp(index, 0, numChildren());
-    children_.insert(children_.begin() + index, node);
+    geometry::insertAt(children_, node, index);
     node->parent_ = this;
     node->isPart_ = false;
 }
@@ -133,54 +107,27 @@ void Node::removeChild(Graphic& child) {
 void Node::setChildIndex(Graphic& child, int index) {
     const int from = childIndex(child);
     if (from < 0) return;
-    const auto node = children_[static_cast<std::size_t>(from)];
-    children_.erase(children_.begin() + from);
-    index = std::clamp(index, 0, numChildren());
-    children_.insert(children_.begin() + index, node);
+    geometry::moveTo(children_, from, index);
 }
+
+Point Node::pivotOffset() const { return geometry::pivotOffset(pivot_, width_, height_); }
 
 Point Node::origin() const {
-    if (isPart_ && parent_) {
-        return {x_ - parent_->pivot_.x * parent_->width_, y_ - parent_->pivot_.y * parent_->height_};
-    }
-    return {x_, y_};
+    return geometry::origin(x_, y_, isPart_ && parent_, parent_ ? parent_->pivotOffset() : Point{});
 }
 
-Point Node::toParent(Point local) const {
-    const Point o = origin();
-    return {o.x + scale_ * local.x, o.y + scale_ * local.y};
-}
+Point Node::toParent(Point local) const { return geometry::toParent(origin(), scale_, local); }
 
-Point Node::fromParent(Point p) const {
-    const Point o = origin();
-    if (scale_ == 0) return {NAN, NAN};
-    return {(p.x - o.x) / scale_, (p.y - o.y) / scale_};
-}
-
-bool Node::boxHolds(Point local) const {
-    if (width_ <= 0 || height_ <= 0) return false;
-    const double left = -pivot_.x * width_;
-    const double top = -pivot_.y * height_;
-    return local.x >= left && local.x < left + width_ && local.y >= top && local.y < top + height_;
-}
+Point Node::fromParent(Point p) const { return geometry::fromParent(origin(), scale_, p, {NAN, NAN}); }
 
 Rect Node::bounds() const {
-    Rect r{-pivot_.x * width_, -pivot_.y * height_, width_, height_};
-    bool haveArea = !isEmpty(r);
-    const auto add = [&](const std::vector<std::shared_ptr<Node>>& list) {
-        for (const auto& c : list) {
-            if (!c->visible_) continue;
-            const Rect b = c->bounds();
-            if (isEmpty(b)) continue;
-            r = haveArea ? unite(r, b) : b;
-            haveArea = true;
+    geometry::LocalBounds r(pivotOffset(), width_, height_);
+    for (const auto* list : {&parts_, &children_}) {
+        for (const auto& c : *list) {
+            if (c->visible_) r.add(c->bounds());
         }
-    };
-    add(parts_);
-    add(children_);
-    const Point a = toParent({r.x, r.y});
-    const Point b = toParent({r.x + r.width, r.y + r.height});
-    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+    }
+    return r.inParent(origin(), scale_);
 }
 
 Point Node::localToGlobal(Point local) const {
@@ -206,7 +153,7 @@ Node* Node::topmostAt(Point p, bool needEnabled, const std::string* kind) {
     for (auto it = parts_.rbegin(); it != parts_.rend(); ++it) {
         if (Node* hit = (*it)->topmostAt(local, needEnabled, kind)) return hit;
     }
-    if ((!kind || kind_ == *kind) && boxHolds(local)) return this;
+    if ((!kind || kind_ == *kind) && geometry::boxHolds(local, pivotOffset(), width_, height_)) return this;
     return nullptr;
 }
 

@@ -83,11 +83,10 @@ public:
 private:
     friend class HeadlessPlatform;
 
+    Point pivotOffset() const;
     Point origin() const;  // in the parent's coordinates
     Point toParent(Point local) const;
     Point fromParent(Point p) const;
-    bool boxHolds(Point local) const;
-    bool isAncestorOf(const Node& n) const;
     // Topmost node of the subtree (this one included) whose box holds the point, p in the
     // parent's coordinates. Hidden subtrees never count; disabled ones only when needEnabled
     // is false. kind restricts the answer to one kind.

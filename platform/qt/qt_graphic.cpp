@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "graphic_geometry.h"
 #include "qt_platform.h"
 
 namespace orvane::platform::qt {
@@ -90,17 +91,16 @@ QtGraphic::~QtGraphic() {
     }
 }
 
-Point QtGraphic::pivotOffset() const { return {pivot_.x * width(), pivot_.y * height()}; }
+Point QtGraphic::pivotOffset() const { return geometry::pivotOffset(pivot_, width(), height()); }
 
 double QtGraphic::width() const { return item_ ? item_->width() : 0; }
 double QtGraphic::height() const { return item_ ? item_->height() : 0; }
 
 void QtGraphic::place() {
     if (!item_ || role_ == Role::Stage) return;
-    const Point off = pivotOffset();
-    Point base{0, 0};
-    if (parent_ && !isPart_) base = parent_->pivotOffset();
-    item_->setPosition(QPointF(base.x + x_ - scale_ * off.x, base.y + y_ - scale_ * off.y));
+    const Point base = parent_ && !isPart_ ? parent_->pivotOffset() : Point{};
+    const Point corner = geometry::boxCornerInParent(x_, y_, scale_, pivotOffset(), base);
+    item_->setPosition(QPointF(corner.x, corner.y));
 }
 
 void QtGraphic::placeChildren() {
@@ -204,24 +204,9 @@ GraphicPtr QtGraphic::part(const std::string& name) {
     return wrapper;
 }
 
-GraphicPtr QtGraphic::childAt(int index) const {
-    if (index < 0 || index >= numChildren()) return nullptr;
-    return children_[static_cast<std::size_t>(index)];
-}
+GraphicPtr QtGraphic::childAt(int index) const { return geometry::childAt(children_, index); }
 
-int QtGraphic::childIndex(const Graphic& child) const {
-    for (std::size_t i = 0; i < children_.size(); ++i) {
-        if (children_[i].get() == &child) return static_cast<int>(i);
-    }
-    return -1;
-}
-
-bool QtGraphic::isAncestorOf(const QtGraphic& g) const {
-    for (const QtGraphic* p = &g; p; p = p->parent_) {
-        if (p == this) return true;
-    }
-    return false;
-}
+int QtGraphic::childIndex(const Graphic& child) const { return geometry::indexOf(children_, child); }
 
 void QtGraphic::detach() {
     QtGraphic* p = parent_;
@@ -230,10 +215,8 @@ void QtGraphic::detach() {
     const bool wasPart = isPart_;
     isPart_ = false;
     if (item_) item_->setParentItem(nullptr);
-    if (wasPart) return;  // the holder keeps the wrapper, so part(name) still finds it
-    auto& list = p->children_;
-    const auto it = std::find_if(list.begin(), list.end(), [this](const auto& c) { return c.get() == this; });
-    if (it != list.end()) list.erase(it);  // may release the last owner: touch nothing after
+    if (wasPart) return;                  // the holder keeps the wrapper, so part(name) still finds it
+    geometry::erase(p->children_, this);  // may release the last owner: touch nothing after
 }
 
 void QtGraphic::addChild(const GraphicPtr& child) { addChildAt(child, numChildren()); }
@@ -241,13 +224,12 @@ void QtGraphic::addChild(const GraphicPtr& child) { addChildAt(child, numChildre
 void QtGraphic::addChildAt(const GraphicPtr& child, int index) {
     const auto g = std::dynamic_pointer_cast<QtGraphic>(child);
     if (!g) return;
-    if (g->role_ == Role::Stage || g->isAncestorOf(*this)) {
+    if (g->role_ == Role::Stage || geometry::isWithin(*this, *g)) {
         platform_.log("addChild: a graphic cannot go inside itself or be added to another");
         return;
     }
     g->detach();
-    index = std::clamp(index, 0, numChildren());
-    children_.insert(children_.begin() + index, g);
+    geometry::insertAt(children_, g, index);
     g->parent_ = this;
     if (g->item_ && item_) g->item_->setParentItem(item_);
     g->place();
@@ -263,10 +245,7 @@ void QtGraphic::removeChild(Graphic& child) {
 void QtGraphic::setChildIndex(Graphic& child, int index) {
     const int from = childIndex(child);
     if (from < 0) return;
-    const auto g = children_[static_cast<std::size_t>(from)];
-    children_.erase(children_.begin() + from);
-    index = std::clamp(index, 0, numChildren());
-    children_.insert(children_.begin() + index, g);
+    geometry::moveTo(children_, from, index);
     restack();
 }
 
@@ -287,31 +266,16 @@ void QtGraphic::restack() {
 }
 
 Rect QtGraphic::bounds() const {
-    // In this graphic's coordinates first: its box, then what it holds.
-    const Point off = pivotOffset();
-    QRectF r(-off.x, -off.y, width(), height());
-    if (r.width() <= 0 && r.height() <= 0) r = QRectF();
-    const auto add = [&r](const QtGraphic& g) {
-        if (!g.visible_) return;
-        const Rect b = g.bounds();
-        const QRectF q(b.x, b.y, b.width, b.height);
-        if (q.width() <= 0 && q.height() <= 0) return;
-        r = r.isNull() ? q : r.united(q);
-    };
+    geometry::LocalBounds r(pivotOffset(), width(), height());
     for (const auto& [name, p] : parts_) {
-        if (p->parent_ == this && p->isPart_) add(*p);
+        if (p->parent_ == this && p->isPart_ && p->visible_) r.add(p->bounds());
     }
-    for (const auto& c : children_) add(*c);
-    Point o{x_, y_};
-    if (isPart_ && parent_) {
-        const Point holder = parent_->pivotOffset();
-        o = {x_ - holder.x, y_ - holder.y};
+    for (const auto& c : children_) {
+        if (c->visible_) r.add(c->bounds());
     }
-    if (role_ == Role::Stage) o = {0, 0};
-    const double s = role_ == Role::Stage ? 1 : scale_;
-    const double ax = o.x + s * r.left(), bx = o.x + s * r.right();
-    const double ay = o.y + s * r.top(), by = o.y + s * r.bottom();
-    return {std::min(ax, bx), std::min(ay, by), std::abs(bx - ax), std::abs(by - ay)};
+    if (role_ == Role::Stage) return r.inParent({0, 0}, 1);
+    const Point holder = parent_ ? parent_->pivotOffset() : Point{};
+    return r.inParent(geometry::origin(x_, y_, isPart_ && parent_, holder), scale_);
 }
 
 Point QtGraphic::localToGlobal(Point local) const {
@@ -338,10 +302,10 @@ QtGraphic* QtGraphic::topmostAt(Point scenePoint, bool needEnabled) {
         if (p->parent_ != this || !p->isPart_) continue;
         if (QtGraphic* hit = p->topmostAt(scenePoint, needEnabled)) return hit;
     }
-    const QPointF local = item_->mapFromScene(QPointF(scenePoint.x, scenePoint.y));
-    const double w = width(), h = height();
-    if (w > 0 && h > 0 && local.x() >= 0 && local.x() < w && local.y() >= 0 && local.y() < h) return this;
-    return nullptr;
+    // The item's own coordinates have their origin at the box's top-left corner.
+    const QPointF corner = item_->mapFromScene(QPointF(scenePoint.x, scenePoint.y));
+    const bool in = geometry::boxHolds({corner.x(), corner.y()}, {0, 0}, width(), height());
+    return in ? this : nullptr;
 }
 
 // The list control ---------------------------------------------------------------------------

@@ -96,7 +96,6 @@ private:
     void place();               // puts the item where origin, pivot and scale say
     void placeChildren();
     void restack();
-    bool isAncestorOf(const QtGraphic& g) const;
     void detach();
     QtGraphic* topmostAt(Point scenePoint, bool needEnabled);
 

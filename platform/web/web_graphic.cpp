@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "dom.h"
+#include "graphic_geometry.h"
 #include "web_platform.h"
 
 namespace orvane::platform::web {
@@ -22,25 +23,18 @@ WebGraphic::~WebGraphic() {
 
 // Geometry -------------------------------------------------------------------------------------
 
+Point WebGraphic::origin() const {
+    return geometry::origin(x_, y_, isPart_ && parent_, parent_ ? parent_->pivotOffset() : Point{});
+}
+
 Point WebGraphic::toParent(Point local) const {
     if (role_ == Role::Stage) return local;
-    Point o{x_, y_};
-    if (isPart_ && parent_) {
-        const Point holder = parent_->pivotOffset();
-        o = {x_ - holder.x, y_ - holder.y};
-    }
-    return {o.x + scale_ * local.x, o.y + scale_ * local.y};
+    return geometry::toParent(origin(), scale_, local);
 }
 
 Point WebGraphic::fromParent(Point p) const {
     if (role_ == Role::Stage) return p;
-    Point o{x_, y_};
-    if (isPart_ && parent_) {
-        const Point holder = parent_->pivotOffset();
-        o = {x_ - holder.x, y_ - holder.y};
-    }
-    if (scale_ == 0) return {0, 0};
-    return {(p.x - o.x) / scale_, (p.y - o.y) / scale_};
+    return geometry::fromParent(origin(), scale_, p, {0, 0});
 }
 
 Point WebGraphic::localToGlobal(Point local) const {
@@ -59,10 +53,9 @@ Point WebGraphic::globalToLocal(Point global) const {
 
 void WebGraphic::place() {
     if (dom_ <= 0 || role_ == Role::Stage) return;
-    const Point off = pivotOffset();
-    Point base{0, 0};
-    if (parent_ && !isPart_) base = parent_->pivotOffset();
-    dom::place(dom_, base.x + x_ - scale_ * off.x, base.y + y_ - scale_ * off.y, scale_);
+    const Point base = parent_ && !isPart_ ? parent_->pivotOffset() : Point{};
+    const Point corner = geometry::boxCornerInParent(x_, y_, scale_, pivotOffset(), base);
+    dom::place(dom_, corner.x, corner.y, scale_);
 }
 
 void WebGraphic::placeChildren() {
@@ -143,24 +136,9 @@ GraphicPtr WebGraphic::part(const std::string& name) {
 
 // Display tree ---------------------------------------------------------------------------------
 
-GraphicPtr WebGraphic::childAt(int index) const {
-    if (index < 0 || index >= numChildren()) return nullptr;
-    return children_[static_cast<std::size_t>(index)];
-}
+GraphicPtr WebGraphic::childAt(int index) const { return geometry::childAt(children_, index); }
 
-int WebGraphic::childIndex(const Graphic& child) const {
-    for (std::size_t i = 0; i < children_.size(); ++i) {
-        if (children_[i].get() == &child) return static_cast<int>(i);
-    }
-    return -1;
-}
-
-bool WebGraphic::isAncestorOf(const WebGraphic& g) const {
-    for (const WebGraphic* p = &g; p; p = p->parent_) {
-        if (p == this) return true;
-    }
-    return false;
-}
+int WebGraphic::childIndex(const Graphic& child) const { return geometry::indexOf(children_, child); }
 
 void WebGraphic::detach() {
     WebGraphic* p = parent_;
@@ -169,10 +147,8 @@ void WebGraphic::detach() {
     const bool wasPart = isPart_;
     isPart_ = false;
     if (dom_ > 0) dom::detach(dom_);
-    if (wasPart) return;  // the holder keeps the wrapper, so part(name) still finds it
-    auto& list = p->children_;
-    const auto it = std::find_if(list.begin(), list.end(), [this](const auto& c) { return c.get() == this; });
-    if (it != list.end()) list.erase(it);  // may release the last owner: touch nothing after
+    if (wasPart) return;                  // the holder keeps the wrapper, so part(name) still finds it
+    geometry::erase(p->children_, this);  // may release the last owner: touch nothing after
 }
 
 void WebGraphic::addChild(const GraphicPtr& child) { addChildAt(child, numChildren()); }
@@ -180,13 +156,12 @@ void WebGraphic::addChild(const GraphicPtr& child) { addChildAt(child, numChildr
 void WebGraphic::addChildAt(const GraphicPtr& child, int index) {
     const auto g = std::dynamic_pointer_cast<WebGraphic>(child);
     if (!g || role_ == Role::Placeholder) return;
-    if (g->role_ == Role::Stage || g->isAncestorOf(*this)) {
+    if (g->role_ == Role::Stage || geometry::isWithin(*this, *g)) {
         platform_.log("addChild: a graphic cannot go inside itself or be added to another");
         return;
     }
     g->detach();
-    index = std::clamp(index, 0, numChildren());
-    children_.insert(children_.begin() + index, g);
+    geometry::insertAt(children_, g, index);
     g->parent_ = this;
     g->place();
     restack();
@@ -201,10 +176,7 @@ void WebGraphic::removeChild(Graphic& child) {
 void WebGraphic::setChildIndex(Graphic& child, int index) {
     const int from = childIndex(child);
     if (from < 0) return;
-    const auto g = children_[static_cast<std::size_t>(from)];
-    children_.erase(children_.begin() + from);
-    index = std::clamp(index, 0, numChildren());
-    children_.insert(children_.begin() + index, g);
+    geometry::moveTo(children_, from, index);
     restack();
 }
 
@@ -222,29 +194,15 @@ void WebGraphic::restack() {
 }
 
 Rect WebGraphic::bounds() const {
-    const Point off = pivotOffset();
-    double l = -off.x, t = -off.y, r = l + width_, b = t + height_;
-    bool any = width_ > 0 || height_ > 0;
-    const auto add = [&](const WebGraphic& g) {
-        if (!g.visible_) return;
-        const Rect q = g.bounds();
-        if (q.width <= 0 && q.height <= 0) return;
-        if (!any) {
-            l = q.x, t = q.y, r = q.x + q.width, b = q.y + q.height;
-            any = true;
-            return;
-        }
-        l = std::min(l, q.x), t = std::min(t, q.y);
-        r = std::max(r, q.x + q.width), b = std::max(b, q.y + q.height);
-    };
+    geometry::LocalBounds r(pivotOffset(), width_, height_);
     for (const auto& p : parts_) {
-        if (p->parent_ == this && p->isPart_) add(*p);
+        if (p->parent_ == this && p->isPart_ && p->visible_) r.add(p->bounds());
     }
-    for (const auto& c : children_) add(*c);
-    if (!any) l = t = r = b = 0;
-    const Point a = toParent({l, t});
-    const Point z = toParent({r, b});
-    return {std::min(a.x, z.x), std::min(a.y, z.y), std::abs(z.x - a.x), std::abs(z.y - a.y)};
+    for (const auto& c : children_) {
+        if (c->visible_) r.add(c->bounds());
+    }
+    if (role_ == Role::Stage) return r.inParent({0, 0}, 1);
+    return r.inParent(origin(), scale_);
 }
 
 WebGraphic* WebGraphic::topmostAt(Point stagePoint) {
@@ -262,11 +220,8 @@ WebGraphic* WebGraphic::topmostAt(Point stagePoint) {
             stagePoint.x >= 0 && stagePoint.x < s.width && stagePoint.y >= 0 && stagePoint.y < s.height;
         return in ? this : nullptr;
     }
-    const Point local = globalToLocal(stagePoint);
-    const Point off = pivotOffset();
-    const double lx = local.x + off.x, ly = local.y + off.y;
-    if (width_ > 0 && height_ > 0 && lx >= 0 && lx < width_ && ly >= 0 && ly < height_) return this;
-    return nullptr;
+    const bool in = geometry::boxHolds(globalToLocal(stagePoint), pivotOffset(), width_, height_);
+    return in ? this : nullptr;
 }
 
 // The list control -----------------------------------------------------------------------------

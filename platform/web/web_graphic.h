@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "graphic_geometry.h"
 #include "platform.h"
 
 namespace orvane::platform::web {
@@ -85,14 +86,14 @@ public:
 private:
     friend class WebPlatform;
 
-    Point pivotOffset() const { return {pivot_.x * width_, pivot_.y * height_}; }
-    // From this graphic's coordinates to its parent's (for a part: the holder's).
+    Point pivotOffset() const { return geometry::pivotOffset(pivot_, width_, height_); }
+    Point origin() const;  // in the parent's coordinates (for a part: the holder's)
+    // From this graphic's coordinates to its parent's.
     Point toParent(Point local) const;
     Point fromParent(Point p) const;
     void place();
     void placeChildren();
     void restack();
-    bool isAncestorOf(const WebGraphic& g) const;
     void detach();
     void listStyle();
     WebGraphic* topmostAt(Point stagePoint);

@@ -174,6 +174,42 @@ TEST_F(DisplayTest, GraphicAtLooksOnlyAtOneKindAndOnlyAtShownGraphics) {
     EXPECT_FALSE(p.isShown(*p.createContainer()));  // not on the stage
 }
 
+// A part's position is measured from its holder's top-left corner, an added child's from its
+// parent's origin (the pivot); each scales about its own origin.
+TEST_F(DisplayTest, LocalToGlobalThroughPivotsPartsAndScales) {
+    p.registerKind("dial", {.size = {80, 60},
+                            .pivot = {0.5, 0.5},
+                            .parts = {{.name = "knob", .kind = "button", .position = {20, 10}}}});
+    const GraphicPtr dial = p.createGraphic("dial");
+    dial->setPosition(200, 100);
+    dial->setScale(0.5);
+    p.stage().addChild(dial);
+    const GraphicPtr knob = dial->part("knob");
+    const GraphicPtr child = p.createGraphic("button");
+    child->setPosition(10, -10);
+    child->setScale(2);
+    dial->addChild(child);
+    const struct {
+        const char* what;
+        GraphicPtr g;
+        Point local;
+        Point global;
+    } cases[] = {
+        {"dial origin", dial, {0, 0}, {200, 100}},  {"dial corner", dial, {40, 30}, {220, 115}},
+        {"part origin", knob, {0, 0}, {190, 90}},   {"part point", knob, {50, 20}, {215, 100}},
+        {"child origin", child, {0, 0}, {205, 95}}, {"child point", child, {5, 5}, {210, 100}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Point g = c.g->localToGlobal(c.local);
+        EXPECT_DOUBLE_EQ(g.x, c.global.x);
+        EXPECT_DOUBLE_EQ(g.y, c.global.y);
+        const Point back = c.g->globalToLocal(c.global);
+        EXPECT_DOUBLE_EQ(back.x, c.local.x);
+        EXPECT_DOUBLE_EQ(back.y, c.local.y);
+    }
+}
+
 TEST_F(DisplayTest, BoundsCoverBoxPartsAndShownChildren) {
     const GraphicPtr layer = p.createContainer();
     layer->setPosition(10, 20);

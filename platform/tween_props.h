@@ -3,6 +3,7 @@
 // tween of the same graphic, and the exact final values.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform.h"
@@ -71,6 +72,37 @@ inline void finishTweenProps(Graphic& g, const std::vector<TweenProp>& props, bo
 inline bool takeOverTweenProps(std::vector<TweenProp>& older, const TweenTo& newer) {
     std::erase_if(older, [&](const TweenProp& p) { return p.animatedBy(newer); });
     return older.empty();
+}
+
+// Tables of running tweens, by id: entries with the graphic, its props, yoyo and onComplete.
+
+// Drops from the table the tweens of g that a newer tween of g to `to` takes over entirely.
+template <class Table>
+void takeOverTweensOf(Table& tweens, const Graphic& g, const TweenTo& to) {
+    for (auto it = tweens.begin(); it != tweens.end();) {
+        if (it->second.graphic.get() == &g && takeOverTweenProps(it->second.props, to)) {
+            it = tweens.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+// Ends tween id: out of the table first (its completion may start new tweens), then exactly
+// on its final values, then its completion.
+template <class Table>
+void finishTweenIn(Table& tweens, std::uint64_t id) {
+    const auto it = tweens.find(id);
+    if (it == tweens.end()) return;
+    auto t = std::move(it->second);
+    tweens.erase(it);
+    finishTweenProps(*t.graphic, t.props, t.yoyo);
+    if (t.onComplete) t.onComplete();
+}
+
+template <class Table>
+void killTweensIn(Table& tweens, const Graphic& g) {
+    std::erase_if(tweens, [&](const auto& entry) { return entry.second.graphic.get() == &g; });
 }
 
 }  // namespace orvane::platform

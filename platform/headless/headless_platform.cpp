@@ -287,31 +287,16 @@ void HeadlessPlatform::tween(Graphic& graphic, double seconds, const TweenTo& to
     seconds = safeSeconds(seconds);
     TweenEntry t{node, now_, seconds, ease, yoyoOnce, tweenPropsOf(*node, to), std::move(onComplete)};
     // The new tween takes its properties over from the older tweens of the graphic.
-    for (auto it = tweens_.begin(); it != tweens_.end();) {
-        if (it->second.graphic == node && takeOverTweenProps(it->second.props, to)) {
-            it = tweens_.erase(it);
-            continue;
-        }
-        ++it;
-    }
+    takeOverTweensOf(tweens_, *node, to);
     const std::uint64_t id = nextId_++;
     tweens_.emplace(id, std::move(t));
     schedule(now_ + seconds * 1000 * (yoyoOnce ? 2 : 1), EventType::TweenEnd, id);
     ensureFrames();
 }
 
-void HeadlessPlatform::finishTween(std::uint64_t id) {
-    const auto it = tweens_.find(id);
-    if (it == tweens_.end()) return;
-    TweenEntry t = std::move(it->second);
-    tweens_.erase(it);
-    finishTweenProps(*t.graphic, t.props, t.yoyo);
-    if (t.onComplete) t.onComplete();
-}
+void HeadlessPlatform::finishTween(std::uint64_t id) { finishTweenIn(tweens_, id); }
 
-void HeadlessPlatform::killTweensOf(Graphic& graphic) {
-    std::erase_if(tweens_, [&](const auto& t) { return t.second.graphic.get() == &graphic; });
-}
+void HeadlessPlatform::killTweensOf(Graphic& graphic) { killTweensIn(tweens_, graphic); }
 
 void HeadlessPlatform::ensureFrames() {
     if (frameScheduled_ || (tweens_.empty() && !drag_.active)) return;

@@ -35,6 +35,7 @@
 
 #include "large_blocks.h"
 #include "qt_graphic.h"
+#include "stage_turn.h"
 
 namespace orvane::platform::qt {
 
@@ -640,11 +641,9 @@ void QtPlatform::windowResized() {
         if (now.width == reportedSize_.width && now.height == reportedSize_.height) return;
         reportedSize_ = now;
         if (const auto h = resizeHandler_) h();
-        const bool portrait = now.height > now.width;
-        if (portrait == !isLandscape(orientation_)) return;
-        orientation_ = portrait ? Orientation::Upright : Orientation::RotatedRight;
-        if (requested_ && isLandscape(*requested_) == !portrait) orientation_ = *requested_;
-        requested_.reset();
+        const auto turned = turnAfterResize(now, orientation_, requested_);
+        if (!turned) return;
+        orientation_ = *turned;
         if (const auto h = orientationHandler_) h(orientation_);
     });
 }

@@ -9,6 +9,7 @@
 
 #include "dom.h"
 #include "large_blocks.h"
+#include "stage_turn.h"
 #include "web_graphic.h"
 
 namespace orvane::platform::web {
@@ -221,13 +222,7 @@ void WebPlatform::tween(Graphic& graphic, double seconds, const TweenTo& to, Eas
     const auto g = std::dynamic_pointer_cast<WebGraphic>(graphic.shared_from_this());
     if (!g) return;
     seconds = safeSeconds(seconds);
-    for (auto it = tweens_.begin(); it != tweens_.end();) {
-        if (it->second.graphic == g && takeOverTweenProps(it->second.props, to)) {
-            it = tweens_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    takeOverTweensOf(tweens_, *g, to);
     const std::uint64_t id = nextId_++;
     tweens_.emplace(id,
                     TweenEntry{g, ease, yoyoOnce, tweenPropsOf(*g, to), std::move(onComplete), -1, seconds});
@@ -244,18 +239,9 @@ void WebPlatform::tween(Graphic& graphic, double seconds, const TweenTo& to, Eas
     wantFrames();
 }
 
-void WebPlatform::finishTween(std::uint64_t id) {
-    const auto it = tweens_.find(id);
-    if (it == tweens_.end()) return;
-    TweenEntry t = std::move(it->second);
-    tweens_.erase(it);
-    finishTweenProps(*t.graphic, t.props, t.yoyo);
-    if (t.onComplete) t.onComplete();
-}
+void WebPlatform::finishTween(std::uint64_t id) { finishTweenIn(tweens_, id); }
 
-void WebPlatform::killTweensOf(Graphic& graphic) {
-    std::erase_if(tweens_, [&](const auto& entry) { return entry.second.graphic.get() == &graphic; });
-}
+void WebPlatform::killTweensOf(Graphic& graphic) { killTweensIn(tweens_, graphic); }
 
 void WebPlatform::wantFrames() {
     if (framesRunning_) return;
@@ -389,11 +375,9 @@ void WebPlatform::resized() {
     if (now.width == reportedSize_.width && now.height == reportedSize_.height) return;
     reportedSize_ = now;
     if (const auto h = resizeHandler_) h();
-    const bool portrait = now.height > now.width;
-    if (portrait == !isLandscape(orientation_)) return;
-    orientation_ = portrait ? Orientation::Upright : Orientation::RotatedRight;
-    if (requested_ && isLandscape(*requested_) == !portrait) orientation_ = *requested_;
-    requested_.reset();
+    const auto turned = turnAfterResize(now, orientation_, requested_);
+    if (!turned) return;
+    orientation_ = *turned;
     if (const auto h = orientationHandler_) h(orientation_);
 }
 

@@ -15,7 +15,8 @@ std::shared_ptr<Node> asNode(const GraphicPtr& g) { return std::dynamic_pointer_
 
 }  // namespace
 
-Node::Node(HeadlessPlatform& platform, std::string kind) : platform_(platform), kind_(std::move(kind)) {}
+Node::Node(HeadlessPlatform& platform, std::string kind)
+    : GraphicNode(std::move(kind)), platform_(platform) {}
 
 Node::~Node() {
     for (auto& c : children_) c->parent_ = nullptr;
@@ -35,16 +36,11 @@ void Node::setHeight(double h) {
     if (!isStage_) height_ = std::max(0.0, h);
 }
 
-void Node::setState(int n) {
-    state_ = std::max(1, n);
-    const auto index = static_cast<std::size_t>(state_ - 1);
-    stateLabel_ = index < stateLabels_.size() ? stateLabels_[index] : std::string();
-}
+void Node::setState(int n) { takeState(n); }
 
 void Node::setStateLabel(const std::string& label) {
-    const auto it = std::find(stateLabels_.begin(), stateLabels_.end(), label);
-    if (it != stateLabels_.end() && !label.empty()) {
-        state_ = static_cast<int>(it - stateLabels_.begin()) + 1;
+    if (const int n = stateOf(label)) {
+        state_ = n;
     } else if (!label.empty()) {
         platform_.log("setStateLabel: kind '" + kind_ + "' has no state '" + label + "'");
     }
@@ -71,10 +67,6 @@ GraphicPtr Node::part(const std::string& name) {
     return placeholder;
 }
 
-GraphicPtr Node::childAt(int index) const { return geometry::childAt(children_, index); }
-
-int Node::childIndex(const Graphic& child) const { return geometry::indexOf(children_, child); }
-
 void Node::detach() {
     if (!parent_) return;
     auto& list = isPart_ ? parent_->parts_ : parent_->children_;
@@ -82,8 +74,6 @@ void Node::detach() {
     isPart_ = false;
     geometry::erase(list, this);  // may release the last owner: touch nothing after
 }
-
-void Node::addChild(const GraphicPtr& child) { addChildAt(child, numChildren()); }
 
 void Node::addChildAt(const GraphicPtr& child, int index) {
     const auto node = asNode(child);
@@ -96,12 +86,6 @@ void Node::addChildAt(const GraphicPtr& child, int index) {
     geometry::insertAt(children_, node, index);
     node->parent_ = this;
     node->isPart_ = false;
-}
-
-void Node::removeChild(Graphic& child) {
-    if (child.parent() != this) return;
-    const auto keep = asNode(child.shared_from_this());
-    if (keep) keep->detach();
 }
 
 void Node::setChildIndex(Graphic& child, int index) {

@@ -50,7 +50,7 @@ QColor rgbColor(std::uint32_t rgb) { return QColor((rgb >> 16) & 255, (rgb >> 8)
 }  // namespace
 
 QtGraphic::QtGraphic(QtPlatform& platform, std::string kind, QQuickItem* item, Role role)
-    : platform_(platform), kind_(std::move(kind)), item_(item), role_(role) {
+    : GraphicNode(std::move(kind)), platform_(platform), item_(item), role_(role) {
     if (!item_) return;
     bool ok = false;
     const double px = readProperty(item_, "pivotX").toDouble(&ok);
@@ -147,9 +147,7 @@ void QtGraphic::setEnabled(bool e) {
 }
 
 void QtGraphic::setState(int n) {
-    state_ = std::max(1, n);
-    const auto index = static_cast<std::size_t>(state_ - 1);
-    stateLabel_ = index < stateLabels_.size() ? stateLabels_[index] : std::string();
+    takeState(n);
     writeProperty(item_, "stateNumber", state_);
     writeProperty(item_, "stateLabel", qs(stateLabel_));
     const QString label = qs(stateLabel_);
@@ -166,9 +164,8 @@ void QtGraphic::setState(int n) {
 }
 
 void QtGraphic::setStateLabel(const std::string& label) {
-    const auto it = std::find(stateLabels_.begin(), stateLabels_.end(), label);
-    if (it != stateLabels_.end() && !label.empty()) {
-        setState(static_cast<int>(it - stateLabels_.begin()) + 1);
+    if (const int n = stateOf(label)) {
+        setState(n);
         return;
     }
     if (!label.empty()) platform_.log("setStateLabel: kind '" + kind_ + "' has no state '" + label + "'");
@@ -204,10 +201,6 @@ GraphicPtr QtGraphic::part(const std::string& name) {
     return wrapper;
 }
 
-GraphicPtr QtGraphic::childAt(int index) const { return geometry::childAt(children_, index); }
-
-int QtGraphic::childIndex(const Graphic& child) const { return geometry::indexOf(children_, child); }
-
 void QtGraphic::detach() {
     QtGraphic* p = parent_;
     if (!p) return;
@@ -218,8 +211,6 @@ void QtGraphic::detach() {
     if (wasPart) return;                  // the holder keeps the wrapper, so part(name) still finds it
     geometry::erase(p->children_, this);  // may release the last owner: touch nothing after
 }
-
-void QtGraphic::addChild(const GraphicPtr& child) { addChildAt(child, numChildren()); }
 
 void QtGraphic::addChildAt(const GraphicPtr& child, int index) {
     const auto g = std::dynamic_pointer_cast<QtGraphic>(child);
@@ -234,12 +225,6 @@ void QtGraphic::addChildAt(const GraphicPtr& child, int index) {
     if (g->item_ && item_) g->item_->setParentItem(item_);
     g->place();
     restack();
-}
-
-void QtGraphic::removeChild(Graphic& child) {
-    if (child.parent() != this) return;
-    const auto keep = std::dynamic_pointer_cast<QtGraphic>(child.shared_from_this());
-    if (keep) keep->detach();
 }
 
 void QtGraphic::setChildIndex(Graphic& child, int index) {

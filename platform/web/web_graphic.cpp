@@ -10,7 +10,7 @@
 namespace orvane::platform::web {
 
 WebGraphic::WebGraphic(WebPlatform& platform, std::string kind, int dom, Role role)
-    : platform_(platform), kind_(std::move(kind)), dom_(dom), role_(role) {}
+    : GraphicNode(std::move(kind)), platform_(platform), dom_(dom), role_(role) {}
 
 WebGraphic::~WebGraphic() {
     for (auto& c : children_) {
@@ -101,16 +101,13 @@ void WebGraphic::setEnabled(bool e) { enabled_ = e; }
 // States and text ------------------------------------------------------------------------------
 
 void WebGraphic::setState(int n) {
-    state_ = std::max(1, n);
-    const auto index = static_cast<std::size_t>(state_ - 1);
-    stateLabel_ = index < stateLabels_.size() ? stateLabels_[index] : std::string();
+    takeState(n);
     if (dom_ > 0) dom::state(dom_, state_, stateLabel_);
 }
 
 void WebGraphic::setStateLabel(const std::string& label) {
-    const auto it = std::find(stateLabels_.begin(), stateLabels_.end(), label);
-    if (it != stateLabels_.end() && !label.empty()) {
-        setState(static_cast<int>(it - stateLabels_.begin()) + 1);
+    if (const int n = stateOf(label)) {
+        setState(n);
         return;
     }
     if (!label.empty()) platform_.log("setStateLabel: kind '" + kind_ + "' has no state '" + label + "'");
@@ -136,10 +133,6 @@ GraphicPtr WebGraphic::part(const std::string& name) {
 
 // Display tree ---------------------------------------------------------------------------------
 
-GraphicPtr WebGraphic::childAt(int index) const { return geometry::childAt(children_, index); }
-
-int WebGraphic::childIndex(const Graphic& child) const { return geometry::indexOf(children_, child); }
-
 void WebGraphic::detach() {
     WebGraphic* p = parent_;
     if (!p) return;
@@ -150,8 +143,6 @@ void WebGraphic::detach() {
     if (wasPart) return;                  // the holder keeps the wrapper, so part(name) still finds it
     geometry::erase(p->children_, this);  // may release the last owner: touch nothing after
 }
-
-void WebGraphic::addChild(const GraphicPtr& child) { addChildAt(child, numChildren()); }
 
 void WebGraphic::addChildAt(const GraphicPtr& child, int index) {
     const auto g = std::dynamic_pointer_cast<WebGraphic>(child);
@@ -165,12 +156,6 @@ void WebGraphic::addChildAt(const GraphicPtr& child, int index) {
     g->parent_ = this;
     g->place();
     restack();
-}
-
-void WebGraphic::removeChild(Graphic& child) {
-    if (child.parent() != this) return;
-    const auto keep = std::dynamic_pointer_cast<WebGraphic>(child.shared_from_this());
-    if (keep) keep->detach();
 }
 
 void WebGraphic::setChildIndex(Graphic& child, int index) {

@@ -1,7 +1,7 @@
 // The calibration's fit on small tables whose answer is known in closed form, and the
 // reading of the match runner's logs.
 import assert from 'node:assert/strict';
-import { chunkSeed, fit, markdownTable, mergeSame, parseLog, pgnMoves, ratingsTable, sameGames, tally } from '../../tools/calibrate/calibrate.mjs';
+import { chunkSeed, fit, markdownTable, mergeSame, parseLog, pgnMoves, ratingsTable, sameGames, tally, untilTime } from '../../tools/calibrate/calibrate.mjs';
 
 const cases = [];
 const test = (name, fn) => cases.push({ name, fn });
@@ -47,6 +47,7 @@ test('only wins give no finite rating', () => {
 test('a log: the first player has white in the odd games; a game lost on time is left out', () => {
   const log = [
     '# d40 sf1500 10+0.1 seed 6 games 4',
+    '# load at start 3.1 2.0 1.5',
     'game 1: Orvane 0.1.0 - Stockfish 15.1 1-0 (mate)',
     'game 2: Stockfish 15.1 - Orvane 0.1.0 1-0 (mate)',
     'game 3: Orvane 0.1.0 - Stockfish 15.1 1/2-1/2 (repetition)',
@@ -147,6 +148,15 @@ test('the first twenty chunks of a match start on twenty different openings', ()
       Array.from({ length: 20 / Math.ceil(chunk / 2) }, (_, i) => 1 + i * Math.ceil(chunk / 2)),
       `chunk ${chunk}: the first round covers the openings one after another`);
   }
+});
+
+test('--until: the next such time of day, refused when it does not read', () => {
+  const now = new Date('2026-12-25T05:40:00Z');
+  for (const [text, expected] of [['07:05', '2026-12-25T07:05:00.000Z'], ['5:41', '2026-12-25T05:41:00.000Z'],
+    ['05:40', '2026-12-26T05:40:00.000Z'], ['00:00', '2026-12-26T00:00:00.000Z']])
+    assert.equal(new Date(untilTime(text, now)).toISOString(), expected, text);
+  for (const text of ['7', '24:00', '07:60', '07:05:00', '7h05'])
+    assert.throws(() => untilTime(text, now), /--until needs HH:MM/, text);
 });
 
 let failed = 0;

@@ -2,7 +2,7 @@
 // Calibration of the computer player's levels on an Elo scale.
 //
 //   node tools/calibrate/calibrate.mjs play --plan PLAN [--out DIR] [--jobs N] [--match MATCH]
-//        [--engine BIN] [--stockfish BIN] [--chunk GAMES]
+//        [--engine BIN] [--stockfish BIN] [--chunk GAMES] [--until HH:MM] [--max-load L]
 //   node tools/calibrate/calibrate.mjs same [--out DIR]...
 //   node tools/calibrate/calibrate.mjs fit [--out DIR]... [--same dA,dB,...]... [--tsv FILE]
 //        [--results FILE] [--markdown FILE] [--provisional] [--anchors-only]
@@ -10,7 +10,11 @@
 // "play" runs the matches of a plan with the match runner (match.mjs; --match or the
 // ORVANE_MATCH environment variable give its path), several at a time, in chunks of a few
 // games with different openings. Each finished chunk leaves a log and a PGN in DIR, and a run
-// that is started again plays only the chunks that are missing. A plan has one match a line:
+// that is started again plays only the chunks that are missing; with --until no chunk is begun
+// after that time of day (UTC), so a run ends on time without cutting a match short. With
+// --max-load only one chunk at a time is begun while the machine's load average is above L
+// (a starved engine plays weaker than its rating); each log records the load at its start
+// and end. A plan has one match a line:
 //
 //   PLAYER  PLAYER  GAMES  BASE+INC
 //
@@ -30,6 +34,7 @@
 // It writes the ratings table (--tsv), the table of pairs behind it (--results) and the
 // ratings as a Markdown table (--markdown).
 import { spawn } from 'node:child_process';
+import os from 'node:os';
 import { existsSync, mkdirSync, readFileSync, readdirSync, renameSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -90,6 +95,7 @@ async function play(opts) {
   const out = opts.out || 'calibration';
   mkdirSync(out, { recursive: true });
   const chunk = Number(opts.chunk || 10), jobs = Number(opts.jobs || 4);
+  const until = opts.until === undefined ? Infinity : untilTime(opts.until, new Date());
   // Chunks of different matches interleave, so that every match has some games early on.
   const perMatch = readPlan(opts.plan).map(m => {
     const list = [];
@@ -106,10 +112,12 @@ async function play(opts) {
     const args = [cfg.match, ...engineArgs(c.a, 1, cfg), ...engineArgs(c.b, 2, cfg),
       '--games', String(c.games), '--tc', c.tc, '--seed', String(c.seed), '--pgn', file.replace(/\.log$/, '.pgn')];
     const child = spawn('node', args, { stdio: ['ignore', 'pipe', 'inherit'] });
-    let text = `# ${c.a} ${c.b} ${c.tc} seed ${c.seed} games ${c.games}\n`;
+    const load = () => os.loadavg().map(v => v.toFixed(1)).join(' ');
+    let text = `# ${c.a} ${c.b} ${c.tc} seed ${c.seed} games ${c.games}\n# load at start ${load()}\n`;
     child.stdout.on('data', d => { text += d; });
     child.on('exit', code => {
       if (code === 0 && /faults:/.test(text)) {
+        text += `# load at end ${load()}\n`;
         writeFileSync(file + '.part', text);
         renameSync(file + '.part', file);
         console.log(`${chunkName(c)}: ${text.trim().split('\n').pop()}`);
@@ -118,8 +126,25 @@ async function play(opts) {
     });
   });
   let next = 0;
-  const worker = async () => { while (next < todo.length) await runOne(todo[next++]); };
-  await Promise.all(Array.from({ length: jobs }, worker));
+  const maxLoad = Number(opts['max-load'] || Infinity);
+  const pause = ms => new Promise(r => setTimeout(r, ms));
+  const worker = async first => {
+    while (next < todo.length && Date.now() < until) {
+      if (!first && os.loadavg()[0] > maxLoad) { await pause(15000); continue; }
+      await runOne(todo[next++]);
+    }
+  };
+  await Promise.all(Array.from({ length: jobs }, (_, i) => worker(i === 0)));
+  if (next < todo.length) console.log(`stopped at ${opts.until}: ${todo.length - next} chunks not begun`);
+}
+
+// The next moment after now at the time of day HH:MM (UTC), in milliseconds.
+export function untilTime(text, now) {
+  const m = /^(\d\d?):(\d\d)$/.exec(text);
+  if (!m || Number(m[1]) > 23 || Number(m[2]) > 59) throw new Error(`--until needs HH:MM, got ${text}`);
+  const t = new Date(now);
+  t.setUTCHours(Number(m[1]), Number(m[2]), 0, 0);
+  return t.getTime() <= now.getTime() ? t.getTime() + 86400000 : t.getTime();
 }
 
 // ---------------------------------------------------------------- results

@@ -140,13 +140,16 @@ test('the Markdown table: a row per group by its range of difficulties', () => {
   ].join('\n'));
 });
 
-test('the first twenty chunks of a match start on twenty different openings', () => {
+test('the first twenty chunks of a match start on twenty different openings, and no two chunks share a seed', () => {
   for (const chunk of [2, 4, 10]) {
     const starts = Array.from({ length: 20 }, (_, i) => chunkSeed(i, chunk) % 20);
     assert.equal(new Set(starts).size, 20, `chunk ${chunk}: ${starts}`);
     assert.deepEqual(starts.slice(0, 20 / Math.ceil(chunk / 2)).map(s => (s + 19) % 20 + 1),
       Array.from({ length: 20 / Math.ceil(chunk / 2) }, (_, i) => 1 + i * Math.ceil(chunk / 2)),
       `chunk ${chunk}: the first round covers the openings one after another`);
+    const seeds = Array.from({ length: 50 }, (_, i) => chunkSeed(i, chunk));
+    assert.equal(new Set(seeds).size, 50, `chunk ${chunk}: every chunk has a seed of its own`);
+    assert.deepEqual(seeds.slice(20, 40).map(s => s - 20), seeds.slice(0, 20), `chunk ${chunk}: the next twenty again`);
   }
 });
 

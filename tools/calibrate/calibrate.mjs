@@ -77,10 +77,12 @@ function readPlan(file) {
 }
 
 // The seed (first opening) of the i-th chunk of a match: the chunks go round the runner's
-// twenty openings, each round one opening further on, so that no two chunks start alike.
+// twenty openings, each round one opening further on, so that no two of the first twenty
+// chunks start alike. The runner takes the seed modulo twenty, so each further twenty chunks
+// play those openings again under seeds 20 higher, which keeps every chunk's name its own.
 export function chunkSeed(i, chunk) {
-  const step = Math.ceil(chunk / 2), perRound = Math.ceil(20 / step);
-  return 1 + ((i % perRound) * step) % 20 + Math.floor(i / perRound);
+  const step = Math.ceil(chunk / 2), perRound = Math.ceil(20 / step), j = i % 20;
+  return 1 + ((j % perRound) * step) % 20 + Math.floor(j / perRound) + 20 * Math.floor(i / 20);
 }
 
 function chunkName(c) { return `${c.a}_${c.b}_${c.tc}_s${c.seed}.log`; }

@@ -122,7 +122,7 @@ async function play(opts) {
         text += `# load at end ${load()}\n`;
         writeFileSync(file + '.part', text);
         renameSync(file + '.part', file);
-        console.log(`${chunkName(c)}: ${text.trim().split('\n').pop()}`);
+        console.log(`${chunkName(c)}: ${text.trim().split('\n').at(-2)}`);
       } else console.log(`${chunkName(c)}: failed (exit ${code})`);
       resolve();
     });

@@ -6,7 +6,6 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QEventLoop>
-#include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
@@ -30,6 +29,7 @@
 #include "qt_events.h"
 #include "qt_graphic.h"
 #include "qt_platform.h"
+#include "qt_test_main.h"
 
 namespace orvane::app {
 namespace {
@@ -717,12 +717,4 @@ TEST(QtAppTest, ClosedAndStartedAgainTheGameIsThere) {
 }  // namespace
 }  // namespace orvane::app
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Stored values of this run only: a game kept by an earlier run would be resumed.
-    QTemporaryDir dataHome;
-    if (dataHome.isValid()) qputenv("XDG_DATA_HOME", dataHome.path().toLocal8Bit());
-    ::testing::InitGoogleTest(&argc, argv);
-    QGuiApplication app(argc, argv);
-    return RUN_ALL_TESTS();
-}
+int main(int argc, char** argv) { return orvane::app::runQtAppTests(argc, argv); }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "comp_player.h"
 #include "large_block_source.h"
 #include "strength.h"
 
@@ -19,10 +20,11 @@ namespace orvane {
 namespace {
 
 // Iterations searched without a depth limit: far more than any clock allows, and short of
-// the search's last ply record.
-constexpr int UNLIMITED_DEPTH = 98;
-// Under the clock the hard stop is looked at every this many nodes.
-constexpr int TIMED_NODE_CHECK = 1000;
+// the search's last ply record. Under the clock the hard stop is looked at every
+// TIMED_NODE_CHECK nodes. Both are those of the app's full-strength player, which plays this
+// search under a move time.
+constexpr int UNLIMITED_DEPTH = COMP_PLAYER::FULL_STRENGTH_DEPTH;
+constexpr int TIMED_NODE_CHECK = COMP_PLAYER::FULL_STRENGTH_CHECK_INTERVAL;
 // The root move being searched is reported once a search has run this long.
 constexpr double CURRMOVE_AFTER_MS = 1000;
 // The transposition table's size in MB: 16-byte entries, a power of two of them, up to the

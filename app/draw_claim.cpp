@@ -27,18 +27,11 @@ std::string Main::claimWithMove(const std::string& move) {
     if (!g) return "";
     const std::optional<MOVE> m = reg_->TextIO.stringToMove(g->pos, move);
     if (!m) return "";
-    // Judged on a copy, by the rules the game applies to the claim: the position after the move
-    // against the current one and every earlier one of the line.
-    POSITION after = g->pos;
-    UNDOINFO ui;
-    after.makeMove(*m, ui);
-    int count = 1 + (g->pos.drawRuleEquals(after) ? 1 : 0);
-    for (int i = 0; i < g->currentMove && i < static_cast<int>(g->hist.size()); i++)
-        count += g->hist[static_cast<std::size_t>(i)].drawRuleEquals(after) ? 1 : 0;
-    if (count >= 3) return "draw rep " + move;
+    // Judged by the game's own rules for the claim, without playing the move.
+    if (g->claimHolds(true, m)) return "draw rep " + move;
     // Past the mark already, the draw button claims on the position itself; only the move that
     // reaches the mark offers the choice.
-    if (after.halfMoveClock >= 100 && g->pos.halfMoveClock < 100) return "draw 50 " + move;
+    if (g->pos.halfMoveClock < 100 && g->claimHolds(false, m)) return "draw 50 " + move;
     return "";
 }
 

@@ -28,20 +28,11 @@ void Main::createGameActions() {
     createTransferButtons();
 }
 
-bool Main::canClaimRepetition() {
-    GAME* g = Game();
-    if (!g) return false;
-    int count = 1;
-    for (int i = 0; i < g->currentMove && i < static_cast<int>(g->hist.size()); i++)
-        count += g->hist[static_cast<size_t>(i)].drawRuleEquals(g->pos);
-    return count >= 3;
-}
-
 std::string Main::drawCommand() {
     GAME* g = Game();
     if (!g) return "";
-    if (canClaimRepetition()) return "draw rep";
-    if (g->pos.halfMoveClock >= 100) return "draw 50";
+    if (g->claimHolds(true, std::nullopt)) return "draw rep";
+    if (g->claimHolds(false, std::nullopt)) return "draw 50";
     if (g->haveDrawOffer()) return "draw accept";
     return "draw offer ";
 }

@@ -137,7 +137,6 @@ public:
     void foldGameActions();
     void hideGameActions();  // at once, as when the screen turns
     bool gameActionsAvailable();
-    bool canClaimRepetition();
     // "draw rep", "draw 50", "draw accept" or "draw offer ": what the draw button does now.
     std::string drawCommand();
     // The computer's answer to a draw offer that came with the user's move; true when it took it.

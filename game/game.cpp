@@ -212,6 +212,23 @@ void GAME::activateHumanPlayer() {
     if (toMove && !toMove->isHumanPlayer()) swapPlayers();
 }
 
+bool GAME::claimHolds(bool repetition, const std::optional<MOVE>& move) const {
+    // The position to judge: after the claimed move if there is one, else the current one.
+    POSITION first = pos;
+    UNDOINFO ui;
+    if (move) first.makeMove(*move, ui);
+    if (!repetition) return first.halfMoveClock >= 100;
+    // Counted against itself, the current position and every earlier position of the line.
+    int count = 1;
+    if (move) count += pos.drawRuleEquals(first);
+    POSITION p = pos;
+    for (int i = currentMove - 1; i >= 0; i--) {
+        p.unMakeMove(moveList[i], uiInfoList[i]);
+        count += p.drawRuleEquals(first);
+    }
+    return count >= 3;
+}
+
 bool GAME::handleDraw(std::string_view s) {
     if (s.starts_with("rep") || s.starts_with("50")) {
         const bool rep = s.starts_with("rep");
@@ -221,30 +238,7 @@ bool GAME::handleDraw(std::string_view s) {
         std::optional<MOVE> m;
         if (!ms.empty()) m = textIO.stringToMove(pos, ms);
 
-        bool valid;
-        if (rep) {
-            // The position to judge: after the claimed move if there is one, else the
-            // current one; counted against itself, the current position and every
-            // earlier position of the line.
-            POSITION first = pos;
-            UNDOINFO ui;
-            if (m) first.makeMove(*m, ui);
-            int count = 1;
-            if (m) count += pos.drawRuleEquals(first);
-            POSITION p = pos;
-            for (int i = currentMove - 1; i >= 0; i--) {
-                p.unMakeMove(moveList[i], uiInfoList[i]);
-                count += p.drawRuleEquals(first);
-            }
-            valid = count >= 3;
-        } else {
-            POSITION p = pos;
-            UNDOINFO ui;
-            if (m) p.makeMove(*m, ui);
-            valid = p.halfMoveClock >= 100;
-        }
-
-        if (valid) {
+        if (claimHolds(rep, m)) {
             drawState = rep ? GAMESTATE::DRAW_REP : GAMESTATE::DRAW_50;
             if (m)
                 drawStateMoveStr = textIO.moveToString(pos, *m);

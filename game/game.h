@@ -67,6 +67,10 @@ public:
     std::string getGameStateString() const;
     std::string GetPGN() const;
     bool haveDrawOffer() const;
+    // Whether a draw claim would hold, judged without changing the game: by repetition, the
+    // position after the move (the current one without a move) stands in the line a third time;
+    // by the fifty-move rule, its half-move clock has reached 100.
+    bool claimHolds(bool repetition, const std::optional<MOVE>& move) const;
     // The positions since the last capture or pawn move, oldest first, up to the one
     // before the current position.
     std::vector<POSITION> getHistory() const;

@@ -5,7 +5,7 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { join } from "node:path";
-import { SCREENS, SHOTS, assertOnScreen, centre, env, openPage, settled, sleep, snapshot, square, startGame, until } from "./helpers.mjs";
+import { SCREENS, SHOTS, assertOnScreen, env, openPage, playE4, settled, startGame } from "./helpers.mjs";
 
 for (const screen of SCREENS) {
   for (const portrait of [true, false]) {
@@ -22,16 +22,8 @@ for (const screen of SCREENS) {
         let s = await startGame(page);
         assertOnScreen(s, name);
 
-        for (const sq of ["e2", "e4"]) {
-          const at = centre(square(s, sq));
-          await page.touchscreen.tap(at.x, at.y);
-          await sleep(150);
-        }
         // The computer thinks, waits up to five seconds, then its move joins the list.
-        s = await until("the computer's answer", async () => {
-          const now = await snapshot(page);
-          return now.rows.some((r) => /^1\.\s*e4\s+\S+/.test(r)) ? now : null;
-        }, 60000);
+        s = await playE4(page, s);
         const first = s.rows.find((r) => /^1\./.test(r));
         assert.match(first, /^1\.\s*e4\s+[a-hNBRQKO]\S*\s*$/, `the list shows both moves: ${JSON.stringify(s.rows)}`);
         await page.screenshot({ path: join(SHOTS, `${name}.png`) });

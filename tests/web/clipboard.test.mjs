@@ -4,7 +4,7 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { join } from "node:path";
-import { SHOTS, centre, env, openPage, sleep, snapshot, square, startGame, until } from "./helpers.mjs";
+import { SHOTS, centre, env, openPage, playE4, sleep, snapshot, startGame, until } from "./helpers.mjs";
 
 const PERMISSIONS = ["clipboard-read", "clipboard-write", "clipboard-sanitized-write"];
 
@@ -64,15 +64,7 @@ async function option(page, caption, taps = 1, shot = "") {
 }
 
 async function gameWithAMove(page) {
-  let s = await startGame(page);
-  for (const sq of ["e2", "e4"]) {
-    await tap(page, square(s, sq));
-    await sleep(150);
-  }
-  return until("the computer's answer", async () => {
-    const now = await snapshot(page);
-    return now.rows.some((r) => /^1\.\s*e4\s+\S+/.test(r)) ? now : null;
-  }, 60000);
+  return playE4(page, await startGame(page));
 }
 
 test("copy puts the game on the clipboard and paste sets up a FEN", async () => {

@@ -124,6 +124,21 @@ export function assertOnScreen(s, where) {
   }
 }
 
+// Taps e2 then e4 on the board of snapshot s and waits (up to a minute: the computer thinks,
+// then pauses up to five seconds) until the computer's answer joins the move list; returns
+// the snapshot that shows it.
+export async function playE4(page, s) {
+  for (const sq of ["e2", "e4"]) {
+    const at = centre(square(s, sq));
+    await page.touchscreen.tap(at.x, at.y);
+    await sleep(150);
+  }
+  return until("the computer's answer", async () => {
+    const now = await snapshot(page);
+    return now.rows.some((r) => /^1\.\s*e4\s+\S+/.test(r)) ? now : null;
+  }, 60000);
+}
+
 export async function startGame(page) {
   const menu = await settled(page, "the menu's Start", (s) => s.start && inside(s.start, s) && s.start);
   const at = centre(menu.start);

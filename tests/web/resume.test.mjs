@@ -3,23 +3,14 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { join } from "node:path";
-import { SHOTS, centre, env, openPage, settled, sleep, snapshot, square, startGame, until } from "./helpers.mjs";
+import { SHOTS, env, openPage, playE4, settled, startGame } from "./helpers.mjs";
 
 test("a reload resumes the game in play", async () => {
   const context = await env.browser.createBrowserContext();
   try {
     const { page, errors } = await openPage(context, { width: 390, height: 844 });
     await page.goto(env.site.url);
-    let s = await startGame(page);
-    for (const sq of ["e2", "e4"]) {
-      const at = centre(square(s, sq));
-      await page.touchscreen.tap(at.x, at.y);
-      await sleep(150);
-    }
-    s = await until("the computer's answer", async () => {
-      const now = await snapshot(page);
-      return now.rows.some((r) => /^1\.\s*e4\s+\S+/.test(r)) ? now : null;
-    }, 60000);
+    let s = await playE4(page, await startGame(page));
     const played = s.rows.find((r) => /^1\./.test(r)).trim();
 
     await page.reload();

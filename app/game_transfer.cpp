@@ -155,10 +155,8 @@ std::string Main::gamePGN() {
     const PGN pgn(reg_->TextIO, reg_->MoveGen);
     const int shown = g.currentMove - pendingShows_;
     if (pendingShows_ <= 0 || shown < 0) return pgn.write(g, pgnTags());
-    POSITION start = g.pos;
-    for (int i = g.currentMove - 1; i >= 0; i--) start.unMakeMove(g.moveList[i], g.uiInfoList[i]);
     const std::vector<MOVE> moves(g.moveList.begin(), g.moveList.begin() + shown);
-    return pgn.write(start, moves, "*", pgnTags());
+    return pgn.write(g.startPosition(), moves, "*", pgnTags());
 }
 
 std::optional<std::string> Main::pasteGame(std::string_view text) {

@@ -300,9 +300,14 @@ std::string GAME::getGameStateString() const {
 
 bool GAME::haveDrawOffer() const { return currentMove > 0 && drawOfferList[currentMove - 1]; }
 
-std::string GAME::GetPGN() const {
+POSITION GAME::startPosition() const {
     POSITION p = pos;
     for (int i = currentMove - 1; i >= 0; i--) p.unMakeMove(moveList[i], uiInfoList[i]);
+    return p;
+}
+
+std::string GAME::GetPGN() const {
+    POSITION p = startPosition();
 
     std::string out, whiteHalf;
     bool haveWhite = false;

@@ -66,6 +66,8 @@ public:
     int getGameState() const;
     std::string getGameStateString() const;
     std::string GetPGN() const;
+    // The position the line of played moves starts from.
+    POSITION startPosition() const;
     bool haveDrawOffer() const;
     // Whether a draw claim would hold, judged without changing the game: by repetition, the
     // position after the move (the current one without a move) stands in the line a third time;

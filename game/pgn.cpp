@@ -305,10 +305,8 @@ std::string PGN::write(const POSITION& start, const std::vector<MOVE>& moves, st
 }
 
 std::string PGN::write(const GAME& game, const PgnTags& tags) const {
-    POSITION start = game.pos;
-    for (int i = game.currentMove - 1; i >= 0; i--) start.unMakeMove(game.moveList[i], game.uiInfoList[i]);
     const std::vector<MOVE> played(game.moveList.begin(), game.moveList.begin() + game.currentMove);
-    return write(start, played, GAMESTATE::result(game.getGameState()), tags);
+    return write(game.startPosition(), played, GAMESTATE::result(game.getGameState()), tags);
 }
 
 std::optional<MOVE> PGN::sanToMove(POSITION& pos, std::string_view san, std::string* why) const {

@@ -7,16 +7,10 @@ namespace orvane::app {
 
 using platform::GraphicPtr;
 
-namespace {
-
-std::string squareName(int sq) { return {static_cast<char>('a' + sq % 8), static_cast<char>('1' + sq / 8)}; }
-
-}  // namespace
-
 void Main::placeMark(GraphicPtr& mark, const char* kind, int sq) {
     int column = 0;
     int row = 0;
-    if (sq < 0 || !squareCell(squareName(sq), column, row)) {
+    if (sq < 0 || !squareCell(TEXTIO::squareToString(sq), column, row)) {
         if (mark) mark->setVisible(false);
         return;
     }

@@ -19,8 +19,6 @@ namespace {
 
 constexpr double slideSeconds = 0.15;
 
-std::string squareName(int sq) { return {static_cast<char>('a' + sq % 8), static_cast<char>('1' + sq / 8)}; }
-
 }  // namespace
 
 struct Main::Slide {
@@ -47,7 +45,7 @@ void Main::slideLastMove() {
     const auto placeOf = [this](int sq, Point& at) {
         int column = 0;
         int row = 0;
-        if (!squareCell(squareName(sq), column, row)) return false;
+        if (!squareCell(TEXTIO::squareToString(sq), column, row)) return false;
         at = {boardLeft + cell * column, boardTop + cell * row};
         return true;
     };

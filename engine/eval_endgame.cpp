@@ -24,6 +24,24 @@ constexpr U64 cornerH1 = 0x000000000000C0C0ULL;  // g1, h1, g2, h2
 
 constexpr int sqOf(U64 set) { return std::countr_zero(set); }
 
+// The rules look at endings of at most this much material on the board.
+constexpr int ENDGAME_MATERIAL = 6 * psqt::rV;
+// Against a side without pawns, more than a minor piece ahead wins: the score gains
+// WINNING_EDGE_BONUS. Drawn endings that still lean keep a fiftieth (DRAWISH_DIVISOR):
+// two knights alone, a side ahead with less than a rook, queen against a held pawn.
+constexpr int WINNING_EDGE = 400;
+constexpr int WINNING_EDGE_BONUS = 300;
+constexpr int DRAWISH_DIVISOR = 50;
+// Bishop and knight: a tenth of the score, the two pieces and the bonus, and per step the
+// defending king is nearer the corner of the bishop's colour.
+constexpr int BN_SCORE_DIVISOR = 10;
+constexpr int BN_CORNER_STEP = 10;
+// A side ahead without pawns, with a rook or more but at most a minor piece more, keeps
+// an eighth of its score.
+constexpr int NO_PAWNS_DIVISOR = 8;
+// King and queen against king and pawn: per square between the White king and the pawn.
+constexpr int KQKP_KING_DISTANCE = 20;
+
 }  // namespace
 
 // Rules are tried until one handles the position. The rules for a side without pawns
@@ -32,7 +50,7 @@ constexpr int sqOf(U64 set) { return std::countr_zero(set); }
 // colour-mirrored twin are judged by the same rule.
 int EVALUATE::endGameEval(const POSITION& pos, int score) const {
     const int wM = pos.wMtrl, bM = pos.bMtrl;
-    if (wM + bM > 6 * psqt::rV) return score;
+    if (wM + bM > ENDGAME_MATERIAL) return score;
     const int wP = pos.wMtrlPawns, bP = pos.bMtrlPawns;
     const int wN = wM - wP, bN = bM - bP;
     if (wP + bP == 0 && wN < psqt::rV && bN < psqt::rV) return 0;
@@ -47,35 +65,37 @@ int EVALUATE::endGameEval(const POSITION& pos, int score) const {
 
     // Black has no pawns: White's winning material.
     if (bP == 0) {
-        if (wN - bN > 400) {
+        if (wN - bN > WINNING_EDGE) {
             const U64 wKnights = bbs[P::WKNIGHT], wBishops = bbs[P::WBISHOP];
-            if (std::popcount(wKnights) == 2 && wN == 2 * psqt::nV && bN == 0) return score / 50;
+            if (std::popcount(wKnights) == 2 && wN == 2 * psqt::nV && bN == 0) return score / DRAWISH_DIVISOR;
             if (std::popcount(wKnights) == 1 && std::popcount(wBishops) == 1 && wN == psqt::nV + psqt::bV &&
                 bN == 0) {
                 // Drive the defending king to a corner of the bishop's colour.
                 const int x = getX(pos.bKingSq), y = getY(pos.bKingSq);
-                score = score / 10 + psqt::nV + psqt::bV + 300;
-                if (wBishops & BITBOARD::maskDarkSq) return score + 10 * (7 - distToH1A8(7 - y, 7 - x));
-                return score + 10 * (7 - distToH1A8(7 - y, x));
+                score = score / BN_SCORE_DIVISOR + psqt::nV + psqt::bV + WINNING_EDGE_BONUS;
+                if (wBishops & BITBOARD::maskDarkSq)
+                    return score + BN_CORNER_STEP * (7 - distToH1A8(7 - y, 7 - x));
+                return score + BN_CORNER_STEP * (7 - distToH1A8(7 - y, x));
             }
-            return score + 300;
+            return score + WINNING_EDGE_BONUS;
         }
         if (wN + bN == 0 && wP == psqt::pV)
             return kpkEval(pos.wKingSq, pos.bKingSq, sqOf(bbs[P::WPAWN]), pos.whiteMove);
     }
     // White has no pawns: the same for Black.
     if (wP == 0) {
-        if (bN - wN > 400) {
+        if (bN - wN > WINNING_EDGE) {
             const U64 bKnights = bbs[P::BKNIGHT], bBishops = bbs[P::BBISHOP];
-            if (std::popcount(bKnights) == 2 && bN == 2 * psqt::nV && wN == 0) return score / 50;
+            if (std::popcount(bKnights) == 2 && bN == 2 * psqt::nV && wN == 0) return score / DRAWISH_DIVISOR;
             if (std::popcount(bKnights) == 1 && std::popcount(bBishops) == 1 && bN == psqt::nV + psqt::bV &&
                 wN == 0) {
                 const int x = getX(pos.wKingSq), y = getY(pos.wKingSq);
-                score = score / 10 - (psqt::nV + psqt::bV + 300);
-                if (bBishops & BITBOARD::maskDarkSq) return score - 10 * (7 - distToH1A8(7 - y, 7 - x));
-                return score - 10 * (7 - distToH1A8(7 - y, x));
+                score = score / BN_SCORE_DIVISOR - (psqt::nV + psqt::bV + WINNING_EDGE_BONUS);
+                if (bBishops & BITBOARD::maskDarkSq)
+                    return score - BN_CORNER_STEP * (7 - distToH1A8(7 - y, 7 - x));
+                return score - BN_CORNER_STEP * (7 - distToH1A8(7 - y, x));
             }
-            return score - 300;
+            return score - WINNING_EDGE_BONUS;
         }
         if (wN + bN == 0 && bP == psqt::pV)
             return -kpkEval(63 - pos.bKingSq, 63 - pos.wKingSq, 63 - sqOf(bbs[P::BPAWN]), !pos.whiteMove);
@@ -83,9 +103,9 @@ int EVALUATE::endGameEval(const POSITION& pos, int score) const {
 
     if (score > 0) {
         // White ahead without pawns and with at most a minor piece more cannot win.
-        if (wP == 0 && wN <= bN + 400) {
-            if (wN < psqt::rV) return -bM / 50;
-            return score / 8;
+        if (wP == 0 && wN <= bN + WINNING_EDGE) {
+            if (wN < psqt::rV) return -bM / DRAWISH_DIVISOR;
+            return score / NO_PAWNS_DIVISOR;
         }
         // Rook pawns and bishops that do not control the promotion square: the defending
         // king in the corner holds the draw.
@@ -99,9 +119,9 @@ int EVALUATE::endGameEval(const POSITION& pos, int score) const {
                 return 0;
         }
     } else if (score < 0) {
-        if (bP == 0 && bN <= wN + 400) {
-            if (bN < psqt::rV) return wM / 50;
-            return score / 8;
+        if (bP == 0 && bN <= wN + WINNING_EDGE) {
+            if (bN < psqt::rV) return wM / DRAWISH_DIVISOR;
+            return score / NO_PAWNS_DIVISOR;
         }
         if ((bbs[P::BQUEEN] | bbs[P::BROOK] | bbs[P::BKNIGHT]) == 0) {
             const U64 pawns = bbs[P::BPAWN], bishops = bbs[P::BBISHOP], wKing = bit(pos.wKingSq);
@@ -145,8 +165,8 @@ int EVALUATE::evalKQKP(int wKing, int wQueen, int bKing, int bPawn) {
         }
     }
     const int dist = std::max(std::abs(getX(wKing) - getX(bPawn)), std::abs(getY(wKing) - getY(bPawn)));
-    const int score = psqt::qV - psqt::pV - 20 * dist;
-    return canWin ? score : score / 50;
+    const int score = psqt::qV - psqt::pV - KQKP_KING_DISTANCE * dist;
+    return canWin ? score : score / DRAWISH_DIVISOR;
 }
 
 // King and pawn against king from the win/draw table; a win is worth a queen less a

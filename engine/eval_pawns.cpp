@@ -15,6 +15,11 @@ namespace {
 
 constexpr U64 rank1 = 0xFFULL;
 
+// Passed pawns race the defending king while the defender has less than this besides pawns.
+constexpr int PASSED_RACE_MATERIAL = 1800;
+// A passed pawn is counted as at most this many moves from promotion.
+constexpr int PASSED_MAX_DISTANCE = 5;
+
 U64 filesOf(U64 pawns) {
     BITBOARD::southFill(pawns);
     return pawns & rank1;
@@ -51,23 +56,24 @@ U64 backFill(U64 w) {
 // The race of colour W's passed pawns against the defending king, and their bonus, which
 // doubles as the defender's pieces go: positive when good for W.
 template <bool W>
-int passedPawnTerm(const POSITION& pos, U64 passed, int bonus, int defenderNonPawn) {
-    int score = EVALUATE::interpolate(defenderNonPawn, 0, 2 * bonus, 1800, bonus);
-    if (passed == 0 || defenderNonPawn >= 1800) return score;
+int passedPawnTerm(const EvalWeights& w, const POSITION& pos, U64 passed, int bonus, int defenderNonPawn) {
+    constexpr int race = PASSED_RACE_MATERIAL;
+    int score = EVALUATE::interpolate(defenderNonPawn, 0, 2 * bonus, race, bonus);
+    if (passed == 0 || defenderNonPawn >= race) return score;
     // Ranks counted from W's side, so the promotion rank is 7 for both colours.
     const int kingSq = W ? pos.bKingSq : pos.wKingSq;
     const int kx = getX(kingSq), ky = W ? getY(kingSq) : 7 - getY(kingSq);
     for (U64 m = passed; m != 0; m &= m - 1) {
         const int sq = std::countr_zero(m);
         const int x = getX(sq), y = W ? getY(sq) : 7 - getY(sq);
-        const int pawnDist = std::min(5, 7 - y);
+        const int pawnDist = std::min(PASSED_MAX_DISTANCE, 7 - y);
         int kingDist = std::max(std::abs(kx - x), std::abs(ky - 7));
-        int s = 4 * kingDist;
+        int s = w.passedKingDistance * kingDist;
         if (kingDist > pawnDist) s += (kingDist - pawnDist) * (kingDist - pawnDist);
-        score += EVALUATE::interpolate(defenderNonPawn, 0, s, 1800, 0);
+        score += EVALUATE::interpolate(defenderNonPawn, 0, s, race, 0);
         // The defender moves first when it is its turn.
         if (pos.whiteMove != W) kingDist--;
-        if (pawnDist < kingDist && defenderNonPawn == 0) score += 500;
+        if (pawnDist < kingDist && defenderNonPawn == 0) score += w.passedUnstoppable;
     }
     return score;
 }
@@ -81,7 +87,7 @@ struct PawnSide {
 };
 
 template <bool W>
-PawnSide pawnSide(U64 own, U64 opp) {
+PawnSide pawnSide(const EvalWeights& w, U64 own, U64 opp) {
     const U64 ownAtt = BITBOARD::pawnAttacks<W>(own), oppAtt = BITBOARD::pawnAttacks<!W>(opp);
     const U64 files = filesOf(own);
     PawnSide r;
@@ -90,7 +96,7 @@ PawnSide pawnSide(U64 own, U64 opp) {
     const int doubled = std::popcount(own) - std::popcount(files);
     const int adjacent = std::popcount(files & (files >> 1));
     const int isolated = std::popcount(files & ~((files << 1) | (files >> 1)));
-    r.score = -25 * doubled - 15 * adjacent - 15 * isolated;
+    r.score = -w.doubledPawn * doubled - w.adjacentFilePawns * adjacent - w.isolatedPawn * isolated;
 
     // Backward pawns: the stop square is free and watched by an enemy pawn, no own pawn on a
     // neighbouring file stands level or lower to support the advance, an own pawn one rank
@@ -100,16 +106,16 @@ PawnSide pawnSide(U64 own, U64 opp) {
     const U64 aheadNeighbour = BITBOARD::pawnAttacks<!W>(own);
     const U64 backward =
         own & back<W>(free & oppAtt) & ~lowerSupport & aheadNeighbour & ~fileFill(filesOf(opp));
-    r.score -= 15 * std::popcount(backward);
+    r.score -= w.backwardPawn * std::popcount(backward);
 
     // Passed pawns: nothing on the file ahead is an enemy pawn, attacked by one, or an own
     // pawn (of doubled pawns only the front one can be passed).
     const U64 block = backFill<W>(opp | oppAtt | back<W>(own));
     r.passed = own & ~block;
-    r.passedBonus = 15 * std::popcount(r.passed & ownAtt);
+    r.passedBonus = w.passedProtected * std::popcount(r.passed & ownAtt);
     for (U64 m = r.passed; m != 0; m &= m - 1) {
         const int y = getY(std::countr_zero(m));
-        r.passedBonus += EVALUATE::ppBonus[W ? y : 7 - y];
+        r.passedBonus += w.passedRank[(W ? y : 7 - y) - 1];
     }
     return r;
 }
@@ -125,14 +131,15 @@ int EVALUATE::pawnBonus(const POSITION& pos) {
     const PawnHashData& entry = *lastPawnSlot;
 
     const int wNonPawn = pos.wMtrl - pos.wMtrlPawns, bNonPawn = pos.bMtrl - pos.bMtrlPawns;
-    return entry.score + passedPawnTerm<true>(pos, entry.passedPawnsW, entry.passedBonusW, bNonPawn) -
-           passedPawnTerm<false>(pos, entry.passedPawnsB, entry.passedBonusB, wNonPawn);
+    return entry.score +
+           passedPawnTerm<true>(weights, pos, entry.passedPawnsW, entry.passedBonusW, bNonPawn) -
+           passedPawnTerm<false>(weights, pos, entry.passedPawnsB, entry.passedBonusB, wNonPawn);
 }
 
 void EVALUATE::computePawnHashData(const POSITION& pos, PawnHashData& entry) const {
     const U64 wP = pos.pieceTypeBB[P::WPAWN];
     const U64 bP = pos.pieceTypeBB[P::BPAWN];
-    const PawnSide w = pawnSide<true>(wP, bP), b = pawnSide<false>(bP, wP);
+    const PawnSide w = pawnSide<true>(weights, wP, bP), b = pawnSide<false>(weights, bP, wP);
     entry.key = pos.pawnZobristHash();
     entry.score = w.score - b.score;
     entry.passedBonusW = w.passedBonus;

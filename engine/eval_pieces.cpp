@@ -13,9 +13,25 @@ using P = PIECE;
 namespace {
 
 constexpr U64 bit(int sq) { return U64(1) << sq; }
+// White's squares; rel<W> gives Black's.
 constexpr int A1 = 0, B1 = 1, C1 = 2, F1 = 5, G1 = 6, H1 = 7;
-constexpr int A8 = 56, B8 = 57, C8 = 58, F8 = 61, G8 = 62, H8 = 63;
+constexpr int A7 = 48, H7 = 55, B6 = 41, C7 = 50, G6 = 46, F7 = 53;
 constexpr U64 trappedBishopSquares = 0x0081000000008100ULL;  // a2, h2, a7, h7
+
+// The bishop pair's bonus grows with each own pawn gone from the eight.
+constexpr int PAWNS_AT_START = 8;
+// The threat term's attacked value grows by its square over a queen's value.
+constexpr long long THREAT_QUADRATIC_VALUE = 1200;
+// The shelter counts from this value, which cancels between the two kings.
+constexpr int SHELTER_BASE = 9;
+// King safety: none up to this average of pieces per side, full weight from the second.
+constexpr int KING_SAFETY_PIECES_NONE = 1000, KING_SAFETY_PIECES_FULL = 4000;
+// The opposite-coloured bishops' pull toward a draw: half the score with this much
+// material besides pawns on the board, none from the second on.
+constexpr int OPPOSITE_BISHOPS_FULL = 800, OPPOSITE_BISHOPS_NONE = 4400;
+// The king's file groups in which a file without pawns counts openFileFlank (a, b, c and
+// f, g, h) and openFileCentre (d and e).
+constexpr U64 FLANK_FILES = 0xE7, CENTRE_FILES = 0x18;
 
 // Sum of pieceValue over the pieces (no kings) of one colour in the set.
 int valueOf(const POSITION& pos, U64 set, bool white) {
@@ -37,8 +53,8 @@ constexpr int rel(int sq) {
 // seventh against a king on the eighth; positive when good for W. Adds the rooks' attacks
 // to W's attack set and counts the squares they hit in the enemy king zone.
 template <bool W>
-int rookTerm(const BITBOARD& bb, const POSITION& pos, U64 occ, U64& attacks, int& kingZoneHits,
-             U64 kingZone) {
+int rookTerm(const EvalWeights& w, const BITBOARD& bb, const POSITION& pos, U64 occ, U64& attacks,
+             int& kingZoneHits, U64 kingZone) {
     const U64 ownP = pos.pieceTypeBB[W ? P::WPAWN : P::BPAWN],
               oppP = pos.pieceTypeBB[W ? P::BPAWN : P::WPAWN];
     const U64 own = W ? pos.whiteBB : pos.blackBB;
@@ -47,23 +63,24 @@ int rookTerm(const BITBOARD& bb, const POSITION& pos, U64 occ, U64& attacks, int
     for (U64 m = rooks; m != 0; m &= m - 1) {
         const int sq = std::countr_zero(m);
         const U64 file = BITBOARD::maskFile[getX(sq)];
-        if ((ownP & file) == 0) score += (oppP & file) == 0 ? 25 : 12;
+        if ((ownP & file) == 0) score += (oppP & file) == 0 ? w.rookOpenFile : w.rookHalfOpenFile;
         const U64 atk = bb.rookAttacks(sq, occ);
         attacks |= atk;
-        score += EVALUATE::rookMobScore[std::popcount(atk & ~own)];
+        score += w.rookMobility[std::popcount(atk & ~own)];
         kingZoneHits += std::popcount(atk & kingZone);
     }
     const U64 seventh = W ? BITBOARD::maskRow7 : BITBOARD::maskRow2;
     const U64 eighth = W ? BITBOARD::maskRow8 : BITBOARD::maskRow1;
-    if (std::popcount(rooks & seventh) >= 2 && (bit(W ? pos.bKingSq : pos.wKingSq) & eighth)) score += 20;
+    if (std::popcount(rooks & seventh) >= 2 && (bit(W ? pos.bKingSq : pos.wKingSq) & eighth))
+        score += w.rooksOnSeventh;
     return score;
 }
 
 // Colour W's bishop mobility and the bishop pair; positive when good for W. Adds the
 // bishops' attacks to W's attack set and counts the squares they hit in the enemy king zone.
 template <bool W>
-int bishopTerm(const BITBOARD& bb, const POSITION& pos, U64 occ, U64& attacks, int& kingZoneHits,
-               U64 kingZone) {
+int bishopTerm(const EvalWeights& w, const BITBOARD& bb, const POSITION& pos, U64 occ, U64& attacks,
+               int& kingZoneHits, U64 kingZone) {
     const U64 bishops = pos.pieceTypeBB[W ? P::WBISHOP : P::BBISHOP];
     const U64 own = W ? pos.whiteBB : pos.blackBB;
     int score = 0;
@@ -71,26 +88,27 @@ int bishopTerm(const BITBOARD& bb, const POSITION& pos, U64 occ, U64& attacks, i
         const int sq = std::countr_zero(m);
         const U64 atk = bb.bishopAttacks(sq, occ);
         attacks |= atk;
-        score += EVALUATE::bishMobScore[std::popcount(atk & ~own)];
+        score += w.bishopMobility[std::popcount(atk & ~own)];
         kingZoneHits += std::popcount(atk & kingZone);
     }
     if ((bishops & BITBOARD::maskDarkSq) && (bishops & BITBOARD::maskLightSq))
-        score += 20 + 3 * (8 - std::popcount(pos.pieceTypeBB[W ? P::WPAWN : P::BPAWN]));
+        score +=
+            w.bishopPair + w.bishopPairPerMissingPawn *
+                               (PAWNS_AT_START - std::popcount(pos.pieceTypeBB[W ? P::WPAWN : P::BPAWN]));
     return score;
 }
 
 // The penalty of colour W's bishops shut in on its a7 or h7 by two enemy pawns (b6 and c7,
 // g6 and f7); on h7 it is smaller while W has a queen.
 template <bool W>
-int trappedBishopPenalty(const POSITION& pos) {
+int trappedBishopPenalty(const EvalWeights& w, const POSITION& pos) {
     const U64 bishops = pos.pieceTypeBB[W ? P::WBISHOP : P::BBISHOP];
     const U64 oppP = pos.pieceTypeBB[W ? P::BPAWN : P::WPAWN];
-    constexpr int trapped = psqt::pV * 3 / 2;
     int penalty = 0;
-    if ((bishops & bit(rel<W>(48))) && (oppP & bit(rel<W>(41))) && (oppP & bit(rel<W>(50))))
-        penalty += trapped;
-    if ((bishops & bit(rel<W>(55))) && (oppP & bit(rel<W>(46))) && (oppP & bit(rel<W>(53))))
-        penalty += pos.pieceTypeBB[W ? P::WQUEEN : P::BQUEEN] ? psqt::pV : trapped;
+    if ((bishops & bit(rel<W>(A7))) && (oppP & bit(rel<W>(B6))) && (oppP & bit(rel<W>(C7))))
+        penalty += w.trappedBishop;
+    if ((bishops & bit(rel<W>(H7))) && (oppP & bit(rel<W>(G6))) && (oppP & bit(rel<W>(F7))))
+        penalty += pos.pieceTypeBB[W ? P::WQUEEN : P::BQUEEN] ? w.trappedBishopWithQueen : w.trappedBishop;
     return penalty;
 }
 
@@ -125,7 +143,7 @@ bool kingShutIn(const POSITION& pos) {
 // Colour W's pawn shelter: own pawns on the two ranks in front of a king on its first two
 // ranks, enemy pawns storming it, capped, and the pawnless files around it (penalty).
 template <bool W, typename FilePenalty>
-int shelterTerm(const POSITION& pos, FilePenalty filePenalty) {
+int shelterTerm(const EvalWeights& w, const POSITION& pos, FilePenalty filePenalty) {
     const U64 ownP = pos.pieceTypeBB[W ? P::WPAWN : P::BPAWN],
               oppP = pos.pieceTypeBB[W ? P::BPAWN : P::WPAWN];
     const int k = W ? pos.wKingSq : pos.bKingSq;
@@ -134,16 +152,16 @@ int shelterTerm(const POSITION& pos, FilePenalty filePenalty) {
         const U64 files = ((U64(7) << getX(k)) >> 1) & 0xFF;
         const auto ahead = [](U64 z) { return W ? z << 8 : z >> 8; };
         U64 z = W ? files << 8 : files << 48;
-        shelter += 3 * std::popcount(ownP & z);
-        shelter -= 2 * std::popcount(oppP & (z | ahead(z)));
+        shelter += w.shelterNear * std::popcount(ownP & z);
+        shelter -= w.stormNear * std::popcount(oppP & (z | ahead(z)));
         z = ahead(z);
-        shelter += 2 * std::popcount(ownP & z);
+        shelter += w.shelterFar * std::popcount(ownP & z);
         z = ahead(z);
-        shelter -= std::popcount(oppP & z);
+        shelter -= w.stormFar * std::popcount(oppP & z);
         penalty = filePenalty(files);
-        shelter = std::min(shelter, 8);
+        shelter = std::min(shelter, w.shelterCap);
     }
-    return 15 * (shelter - 9) - penalty;
+    return w.shelterScale * (shelter - SHELTER_BASE) - penalty;
 }
 
 }  // namespace
@@ -152,8 +170,8 @@ int shelterTerm(const POSITION& pos, FilePenalty filePenalty) {
 // eighth.
 int EVALUATE::rookBonus(const POSITION& pos) {
     const U64 occ = pos.occupied();
-    return rookTerm<true>(bb, pos, occ, wAttacksBB, bKingAttacks, bKingZone) -
-           rookTerm<false>(bb, pos, occ, bAttacksBB, wKingAttacks, wKingZone);
+    return rookTerm<true>(weights, bb, pos, occ, wAttacksBB, bKingAttacks, bKingZone) -
+           rookTerm<false>(weights, bb, pos, occ, bAttacksBB, wKingAttacks, wKingZone);
 }
 
 // Mobility, the bishop pair, the drawish pull of opposite-coloured bishops, and bishops
@@ -162,19 +180,19 @@ int EVALUATE::bishopEval(const POSITION& pos, int scoreSoFar) {
     const U64 wB = pos.pieceTypeBB[P::WBISHOP], bB = pos.pieceTypeBB[P::BBISHOP];
     if ((wB | bB) == 0) return 0;
     const U64 occ = pos.occupied();
-    int score = bishopTerm<true>(bb, pos, occ, wAttacksBB, bKingAttacks, bKingZone) -
-                bishopTerm<false>(bb, pos, occ, bAttacksBB, wKingAttacks, wKingZone);
+    int score = bishopTerm<true>(weights, bb, pos, occ, wAttacksBB, bKingAttacks, bKingZone) -
+                bishopTerm<false>(weights, bb, pos, occ, bAttacksBB, wKingAttacks, wKingZone);
 
     const bool wDark = (wB & BITBOARD::maskDarkSq) != 0, wLight = (wB & BITBOARD::maskLightSq) != 0;
     const bool bDark = (bB & BITBOARD::maskDarkSq) != 0, bLight = (bB & BITBOARD::maskLightSq) != 0;
     const int wNonPawn = pos.wMtrl - pos.wMtrlPawns, bNonPawn = pos.bMtrl - pos.bMtrlPawns;
     if (wDark != wLight && bDark != bLight && wDark != bDark && wNonPawn == bNonPawn) {
         const int half = (scoreSoFar + score) / 2;
-        score -= interpolate(wNonPawn + bNonPawn, 800, half, 4400, 0);
+        score -= interpolate(wNonPawn + bNonPawn, OPPOSITE_BISHOPS_FULL, half, OPPOSITE_BISHOPS_NONE, 0);
     }
 
     if ((wB | bB) & trappedBishopSquares)
-        score -= trappedBishopPenalty<true>(pos) - trappedBishopPenalty<false>(pos);
+        score -= trappedBishopPenalty<true>(weights, pos) - trappedBishopPenalty<false>(weights, pos);
     return score;
 }
 
@@ -187,23 +205,24 @@ int EVALUATE::threatBonus(const POSITION& pos) {
     const long long w = valueOf(pos, wAttacksBB, false);
     const long long b = valueOf(pos, bAttacksBB, true);
     if (w == 0 && b == 0) return 0;
-    // (w + w^2/1200 - b - b^2/1200) / 64 with one truncation toward zero at the end, so
-    // that the two colours are treated alike.
-    return static_cast<int>((1200 * (w - b) + w * w - b * b) / (1200 * 64));
+    // (w + w^2/Q - b - b^2/Q) / threatDivisor with one truncation toward zero at the end,
+    // so that the two colours are treated alike.
+    constexpr long long q = THREAT_QUADRATIC_VALUE;
+    return static_cast<int>((q * (w - b) + w * w - b * b) / (q * weights.threatDivisor));
 }
 
 // The pawn shelter, a king shut in with its rook, and the pieces aimed at each king zone,
 // all weighed by the pieces left: nothing at an average of a rook and a bishop per side.
 int EVALUATE::kingSafety(const POSITION& pos) {
     const int m = (pos.wMtrl - pos.wMtrlPawns + pos.bMtrl - pos.bMtrlPawns) / 2;
-    if (m <= 1000) return 0;
+    if (m <= KING_SAFETY_PIECES_NONE) return 0;
     int s = kingSafetyKPPart(pos);
 
-    if (kingShutIn<true>(pos)) s -= 90;
-    if (kingShutIn<false>(pos)) s += 90;
+    if (kingShutIn<true>(pos)) s -= weights.kingShutIn;
+    if (kingShutIn<false>(pos)) s += weights.kingShutIn;
 
-    s += 4 * (bKingAttacks - wKingAttacks);
-    return interpolate(m, 1000, 0, 4000, s);
+    s += weights.kingZoneAttack * (bKingAttacks - wKingAttacks);
+    return interpolate(m, KING_SAFETY_PIECES_NONE, 0, KING_SAFETY_PIECES_FULL, s);
 }
 
 // Own pawns in front of the king, enemy pawns storming it, and files next to it without
@@ -224,10 +243,12 @@ int EVALUATE::kingSafetyKPPart(const POSITION& pos) {
     // Files without pawns of one colour among the king's file and its neighbours.
     auto filePenalty = [&](U64 kingFiles) {
         const U64 noW = kingFiles & ~wFiles, noB = kingFiles & ~bFiles;
-        return 25 * (std::popcount(noW & 0xE7) + std::popcount(noB & 0xE7)) +
-               10 * (std::popcount(noW & 0x18) + std::popcount(noB & 0x18));
+        return weights.openFileFlank * (std::popcount(noW & FLANK_FILES) + std::popcount(noB & FLANK_FILES)) +
+               weights.openFileCentre *
+                   (std::popcount(noW & CENTRE_FILES) + std::popcount(noB & CENTRE_FILES));
     };
-    const int kp = shelterTerm<true>(pos, filePenalty) - shelterTerm<false>(pos, filePenalty);
+    const int kp =
+        shelterTerm<true>(weights, pos, filePenalty) - shelterTerm<false>(weights, pos, filePenalty);
 
     entry.key = key;
     entry.score = kp;

@@ -12,10 +12,26 @@ namespace orvane {
 
 using P = PIECE;
 
+namespace {
+
+// The material over which the tables blend their middle-game and endgame values: the
+// opponent's pieces for kings and pawns, its whole material for knights.
+constexpr int KING_PAWN_PHASE_END = 600, KING_PAWN_PHASE_MID = 3200;
+constexpr int KNIGHT_PHASE_END = 1200, KNIGHT_PHASE_MID = 3800;
+// A queen's attack on a square of the enemy king zone counts as this many.
+constexpr int QUEEN_KING_ZONE_HITS = 2;
+// A rook's table bonus is full from this many enemy pawns on.
+constexpr int ROOK_TABLE_FULL_PAWNS = 6;
+// The trade term's reach: the lead's pawns up to which it shrinks, the material behind up
+// to which it grows.
+constexpr int TRADE_PAWNS_REACH = 600, TRADE_MATERIAL_REACH = 4000;
+
+}  // namespace
+
 const KPK EVALUATE::kpkTable{};
 
-EVALUATE::EVALUATE(const BITBOARD& bb, const KPK& kpk, BlockSource blocks)
-    : bb(bb), kpk(kpk), pawnHash(blocks), kingSafetyHash(blocks) {
+EVALUATE::EVALUATE(const BITBOARD& bb, const KPK& kpk, BlockSource blocks, const EvalWeights& weights)
+    : bb(bb), kpk(kpk), weights(weights), pawnHash(blocks), kingSafetyHash(blocks) {
 #ifdef __EMSCRIPTEN__
     // WebAssembly's memory only grows, and a phone's browser gives a page little of it.
     limitCaches(BOUNDED_PAWN_CACHE_BITS, BOUNDED_KING_SAFETY_CACHE_BITS);
@@ -62,7 +78,7 @@ EvalBreakdown EVALUATE::evalBreakdown(const POSITION& pos) {
 template <bool withTerms>
 int EVALUATE::evalAll(const POSITION& pos, EvalBreakdown* terms) {
     assert(pos.wKingSq >= 0 && pos.bKingSq >= 0);  // exactly one king each, as FEN reading ensures
-    int score = pos.wMtrl - pos.bMtrl;
+    int score = pos.wMtrl - pos.bMtrl + materialAdjustment(pos);
     if constexpr (withTerms) terms->material = score;
     // The two cached terms come later; their slots are fetched while the first terms run,
     // unless the last evaluation read them.
@@ -102,6 +118,16 @@ int EVALUATE::evalAll(const POSITION& pos, EvalBreakdown* terms) {
     return pos.whiteMove ? score : -score;
 }
 
+// The set's correction of the piece values, and its bonus for the side to move (before the
+// endgame rules, so that a drawn ending stays exactly 0).
+int EVALUATE::materialAdjustment(const POSITION& pos) const {
+    int score = pos.whiteMove ? weights.tempo : -weights.tempo;
+    for (int i = 0; i < 5; i++)
+        score += weights.materialAdjust[i] * (std::popcount(pos.pieceTypeBB[P::WQUEEN + i]) -
+                                              std::popcount(pos.pieceTypeBB[P::BQUEEN + i]));
+    return score;
+}
+
 // Kings and pawns blend their middle-game and endgame tables by the opponent's pieces
 // (600 to 3200), knights by the opponent's whole material (1200 to 3800). Queens add
 // their mobility and their hits on the enemy king zone; a rook's table bonus fades with
@@ -113,18 +139,20 @@ int EVALUATE::pieceSquareEval(const POSITION& pos) {
     const int wNonPawn = wMtrl - pos.wMtrlPawns, bNonPawn = bMtrl - pos.bMtrlPawns;
     int score = 0;
 
-    score += interpolate(bNonPawn, 600, ps2[P::WKING], 3200, ps1[P::WKING]);
-    score -= interpolate(wNonPawn, 600, ps2[P::BKING], 3200, ps1[P::BKING]);
+    constexpr int kpEnd = KING_PAWN_PHASE_END, kpMid = KING_PAWN_PHASE_MID;
+    score += interpolate(bNonPawn, kpEnd, ps2[P::WKING], kpMid, ps1[P::WKING]);
+    score -= interpolate(wNonPawn, kpEnd, ps2[P::BKING], kpMid, ps1[P::BKING]);
 
     if (ps1[P::WPAWN] != 0 || ps2[P::WPAWN] != 0)
-        score += interpolate(bNonPawn, 600, ps2[P::WPAWN], 3200, ps1[P::WPAWN]);
+        score += interpolate(bNonPawn, kpEnd, ps2[P::WPAWN], kpMid, ps1[P::WPAWN]);
     if (ps1[P::BPAWN] != 0 || ps2[P::BPAWN] != 0)
-        score -= interpolate(wNonPawn, 600, ps2[P::BPAWN], 3200, ps1[P::BPAWN]);
+        score -= interpolate(wNonPawn, kpEnd, ps2[P::BPAWN], kpMid, ps1[P::BPAWN]);
 
+    constexpr int nEnd = KNIGHT_PHASE_END, nMid = KNIGHT_PHASE_MID;
     if (ps1[P::WKNIGHT] != 0 || ps2[P::WKNIGHT] != 0)
-        score += interpolate(bMtrl, 1200, ps2[P::WKNIGHT], 3800, ps1[P::WKNIGHT]);
+        score += interpolate(bMtrl, nEnd, ps2[P::WKNIGHT], nMid, ps1[P::WKNIGHT]);
     if (ps1[P::BKNIGHT] != 0 || ps2[P::BKNIGHT] != 0)
-        score -= interpolate(wMtrl, 1200, ps2[P::BKNIGHT], 3800, ps1[P::BKNIGHT]);
+        score -= interpolate(wMtrl, nEnd, ps2[P::BKNIGHT], nMid, ps1[P::BKNIGHT]);
 
     score += ps1[P::WBISHOP] - ps1[P::BBISHOP];
 
@@ -134,32 +162,33 @@ int EVALUATE::pieceSquareEval(const POSITION& pos) {
         const int sq = std::countr_zero(m);
         const U64 atk = bb.rookAttacks(sq, occ) | bb.bishopAttacks(sq, occ);
         wAttacksBB |= atk;
-        score += queenMobScore[std::popcount(atk & ~pos.whiteBB)];
-        bKingAttacks += 2 * std::popcount(atk & bKingZone);
+        score += weights.queenMobility[std::popcount(atk & ~pos.whiteBB)];
+        bKingAttacks += QUEEN_KING_ZONE_HITS * std::popcount(atk & bKingZone);
     }
     score -= ps1[P::BQUEEN];
     for (U64 m = pos.pieceTypeBB[P::BQUEEN]; m != 0; m &= m - 1) {
         const int sq = std::countr_zero(m);
         const U64 atk = bb.rookAttacks(sq, occ) | bb.bishopAttacks(sq, occ);
         bAttacksBB |= atk;
-        score -= queenMobScore[std::popcount(atk & ~pos.blackBB)];
-        wKingAttacks += 2 * std::popcount(atk & wKingZone);
+        score -= weights.queenMobility[std::popcount(atk & ~pos.blackBB)];
+        wKingAttacks += QUEEN_KING_ZONE_HITS * std::popcount(atk & wKingZone);
     }
 
-    if (ps1[P::WROOK] != 0) score += ps1[P::WROOK] * std::min(pos.bMtrlPawns / 100, 6) / 6;
-    if (ps1[P::BROOK] != 0) score -= ps1[P::BROOK] * std::min(pos.wMtrlPawns / 100, 6) / 6;
+    constexpr int full = ROOK_TABLE_FULL_PAWNS;
+    if (ps1[P::WROOK] != 0) score += ps1[P::WROOK] * std::min(pos.bMtrlPawns / psqt::pV, full) / full;
+    if (ps1[P::BROOK] != 0) score -= ps1[P::BROOK] * std::min(pos.wMtrlPawns / psqt::pV, full) / full;
     return score;
 }
 
 // The side ahead in material loses up to 30 % of its lead when it has few pawns left, and
 // gains up to 30 % as the other side's material goes down: trade pieces, keep pawns.
-int EVALUATE::tradeBonus(const POSITION& pos) {
+int EVALUATE::tradeBonus(const POSITION& pos) const {
     const int wM = pos.wMtrl, bM = pos.bMtrl;
     const int d = wM - bM;
     const int pawnsAhead = d > 0 ? pos.wMtrlPawns : pos.bMtrlPawns;
     const int mtrlBehind = d > 0 ? bM : wM;
-    return interpolate(pawnsAhead, 0, -30 * d / 100, 600, 0) +
-           interpolate(mtrlBehind, 0, 30 * d / 100, 4000, 0);
+    return interpolate(pawnsAhead, 0, -weights.tradeFewPawnsPercent * d / 100, TRADE_PAWNS_REACH, 0) +
+           interpolate(mtrlBehind, 0, weights.tradeLowMaterialPercent * d / 100, TRADE_MATERIAL_REACH, 0);
 }
 
 // A share of what castling short would gain (king and rook table values), by how soon a
@@ -167,10 +196,12 @@ int EVALUATE::tradeBonus(const POSITION& pos) {
 // tables are: a king that faces few pieces has little to win by castling.
 int EVALUATE::castleBonus(const POSITION& pos) const {
     if (pos.castleMask == 0) return 0;
-    constexpr int kingGainEnd = -16, kingGainMid = 24, rookGain = 5;
+    const int kingGainEnd = weights.castleKingGainEnd, kingGainMid = weights.castleKingGainMid;
+    const int rookGain = weights.castleRookGain;
+    constexpr int kpEnd = KING_PAWN_PHASE_END, kpMid = KING_PAWN_PHASE_MID;
     const int wNonPawn = pos.wMtrl - pos.wMtrlPawns, bNonPawn = pos.bMtrl - pos.bMtrlPawns;
-    const int vW = interpolate(bNonPawn, 600, kingGainEnd, 3200, kingGainMid) + rookGain;
-    const int vB = interpolate(wNonPawn, 600, kingGainEnd, 3200, kingGainMid) + rookGain;
+    const int vW = interpolate(bNonPawn, kpEnd, kingGainEnd, kpMid, kingGainMid) + rookGain;
+    const int vB = interpolate(wNonPawn, kpEnd, kingGainEnd, kpMid, kingGainMid) + rookGain;
 
     const U64 occ = pos.occupied();
     constexpr int pathBits = 0x6E;  // b, c, d, f, g

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "bitboard.h"
+#include "eval_weights.h"
 #include "kpk.h"
 #include "position.h"
 #include "sparse_table.h"
@@ -54,8 +55,11 @@ struct EvalBreakdown {
 
 class EVALUATE {
 public:
-    // The pawn and king-safety caches take their blocks from blocks.
-    EVALUATE(const BITBOARD& bb, const KPK& kpk, BlockSource blocks = {});
+    // The pawn and king-safety caches take their blocks from blocks. weights must outlive
+    // the instance; whoever changes the set it refers to clears the caches (ClearHash)
+    // before the next evaluation, since their entries hold weighted terms.
+    EVALUATE(const BITBOARD& bb, const KPK& kpk, BlockSource blocks = {},
+             const EvalWeights& weights = defaultEvalWeights);
     explicit EVALUATE(const BITBOARD& bb) : EVALUATE(bb, kpkTable) {}
 
     void initAll();    // piece-square tables are compile-time constants; builds castleFactor
@@ -86,28 +90,22 @@ public:
     int kpkEval(int wKing, int bKing, int wPawn, bool whiteMove) const;
     void computePawnHashData(const POSITION& pos, PawnHashData& entry) const;
     int getCastleFactor(int pattern) const { return castleFactor[pattern & 255]; }
+    const EvalWeights& evalWeights() const { return weights; }
 
     // Memory held by the two caches (for tests and statistics).
     size_t pawnHashPages() const { return pawnHash.pagesInUse(); }
     size_t kingSafetyHashPages() const { return kingSafetyHash.pagesInUse(); }
     size_t hashBytesInUse() const { return pawnHash.bytesInUse() + kingSafetyHash.bytesInUse(); }
 
-    static constexpr std::array<int, 28> queenMobScore = {
-        -5, -4, -3, -2, -1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 9, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10};
-    static constexpr std::array<int, 15> rookMobScore = {-10, -7, -4, -1, 2,  5,  7, 9,
-                                                         11,  12, 13, 14, 14, 14, 14};
-    static constexpr std::array<int, 14> bishMobScore = {-15, -10, -6, -2, 2,  6,  10,
-                                                         13,  16,  18, 20, 22, 23, 24};
-    static constexpr std::array<int, 8> ppBonus = {-1, 24, 26, 30, 36, 47, 64, -1};
-
 private:
     template <bool withTerms>
     int evalAll(const POSITION& pos, EvalBreakdown* terms);
 
     void GenCastleFactor(int n);
+    int materialAdjustment(const POSITION& pos) const;
     int pieceSquareEval(const POSITION& pos);
     int pawnBonus(const POSITION& pos);
-    static int tradeBonus(const POSITION& pos);
+    int tradeBonus(const POSITION& pos) const;
     int castleBonus(const POSITION& pos) const;
     int rookBonus(const POSITION& pos);
     int bishopEval(const POSITION& pos, int scoreSoFar);
@@ -119,6 +117,7 @@ private:
 
     const BITBOARD& bb;
     const KPK& kpk;
+    const EvalWeights& weights;
     std::array<int, 256> castleFactor{};
 
     // Keys spread evenly, so a search touches about one page per distinct structure: pages

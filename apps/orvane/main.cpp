@@ -1,8 +1,14 @@
 // The app: the Qt platform, the shell's kinds from the resources, and the root object.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QtGui/QGuiApplication>
 #include <QtQuick/QQuickWindow>
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <string>
 
 #include "game_menu_loader.h"
 #include "qt_platform.h"
@@ -10,6 +16,25 @@
 namespace {
 
 constexpr const char* usage = "usage: orvane [--log]\n  --log  the diagnostic log on stderr\n";
+
+// Qt wants a private runtime folder (XDG_RUNTIME_DIR) and, where the session has none (a root
+// shell, a service, a container), makes one itself with a warning on the terminal that the user
+// can do nothing about. Give it one quietly instead: our own folder in the temporary directory,
+// used only when it is a real folder of ours that nobody else may enter; otherwise Qt's own
+// fallback (and its warning) stays.
+void provideRuntimeFolder() {
+    const char* set = std::getenv("XDG_RUNTIME_DIR");
+    if (set != nullptr && *set != '\0') return;
+    const char* tmp = std::getenv("TMPDIR");
+    const std::string dir = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/orvane-runtime-" +
+                            std::to_string(getuid());
+    if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return;
+    struct stat st {};
+    if (lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid() ||
+        (st.st_mode & 0777) != 0700)
+        return;
+    setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
+}
 
 }  // namespace
 
@@ -20,6 +45,7 @@ int main(int argc, char** argv) {
             return 0;
         }
     }
+    provideRuntimeFolder();
     // Qt takes its own arguments (-platform, -geometry ...) out of the list first.
     QGuiApplication app(argc, argv);
     bool log = false;

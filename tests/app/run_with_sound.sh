@@ -39,7 +39,12 @@ pactl info | grep -E "Server Name|Default Sink"
 export QT_QPA_PLATFORM=xcb ORVANE_EXPECT_XCB=1
 filter=--gtest_filter=QtAppTest.WithSound*
 echo "== with the GStreamer plugins"
-ORVANE_EXPECT_SOUND=plays xvfb-run -a -s "-screen 0 1600x900x24" "$test_binary" "$filter"
+ORVANE_EXPECT_SOUND=plays xvfb-run -a -s "-screen 0 1600x900x24" "$test_binary" "$filter" 2>&1 | tee "$work/plays.log"
+# Every sound is decoded on the way: the decoder must have nothing to complain about.
+if grep -E "CRITICAL|WARNING \*\*" "$work/plays.log"; then
+  echo "the sound backend complained while playing our sounds"
+  exit 1
+fi
 echo "== with GStreamer's plugin path pointed at an empty folder"
 GST_PLUGIN_SYSTEM_PATH_1_0=$work/no-plugins GST_PLUGIN_PATH_1_0=$work/no-plugins \
   GST_REGISTRY_1_0=$work/no-plugins/registry.bin ORVANE_EXPECT_SOUND=refused \

@@ -59,6 +59,7 @@ void Main::inseritoInStage() {
     reg_ = std::make_unique<Registry>(
         steadyMillis, [this] { return platform_.random(); }, BlockSource{blocks.reserve, blocks.release});
     reg_->log.sink = [this](std::string_view line) { platform_.log(line); };
+    reg_->boundForDevice();
     resume_ = std::make_unique<Resume>(*this);
     moveTo() = "";
 

@@ -33,6 +33,8 @@ void COMP_PLAYER::Init1() {
         // The evaluation's caches serve every player of the registry; bounded, they give the
         // same scores, so the levels play as before.
         reg.Evaluate.limitCaches(EVALUATE::BOUNDED_PAWN_CACHE_BITS, EVALUATE::BOUNDED_KING_SAFETY_CACHE_BITS);
+    } else if (reg.playerTableBits > 0) {
+        tt->setSizeBits(reg.playerTableBits);
     }
     game = reg.Game.get();
 }

@@ -42,6 +42,9 @@ public:
     BlockSource blocks;
     ShellState shell;     // the pending move moveTo, written by the board input
     int difficulty = 60;  // strength of the next computer player made (0..199, or COMP_PLAYER::FULL_STRENGTH)
+    // The computer players' tables at the levels: 0 for the template's full 2^24 slots, else
+    // 2^playerTableBits slots (see boundForDevice).
+    int playerTableBits = 0;
 
     INT64 LL{log};
     KPK Kpk;
@@ -92,6 +95,15 @@ public:
     }
     void stage3() { Book.initBook(false); }
     bool stage1Done() const { return BitBoard.InitWas1; }
+    // An app on a device keeps its caches bounded from game to game: the levels' tables at
+    // 2^22 slots (64 MB, the engine front end's default hash, under which the levels' strengths
+    // were measured; the full 2^24 slots grow to 256 MB within a few games) and the evaluation's
+    // caches at their bounded size, which gives the same scores.
+    static constexpr int DEVICE_PLAYER_TABLE_BITS = 22;
+    void boundForDevice() {
+        playerTableBits = DEVICE_PLAYER_TABLE_BITS;
+        Evaluate.limitCaches(EVALUATE::BOUNDED_PAWN_CACHE_BITS, EVALUATE::BOUNDED_KING_SAFETY_CACHE_BITS);
+    }
     bool stage2Done() const { return BitBoard.InitWas2; }
     bool stage3Done() const { return Book.numBookMoves >= 0; }
     // What a search works with (SEARCH::run).

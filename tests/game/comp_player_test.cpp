@@ -250,6 +250,23 @@ TEST_F(CompPlayerFixture, TheLevelsPlayAsBeforeOnceAFullStrengthPlayerWasMade) {
     EXPECT_EQ(search(), before);
 }
 
+// On a device every computer player's table holds 2^22 slots whatever came before it, so the
+// memory of the caches stays the same from game to game.
+TEST_F(CompPlayerFixture, OnADeviceEveryPlayersTableIsBounded) {
+    reg->boundForDevice();
+    for (const int difficulty : {0, 199, COMP_PLAYER::FULL_STRENGTH, 60, COMP_PLAYER::FULL_STRENGTH, 199}) {
+        newGameAgainstComputer(difficulty);
+        ASSERT_TRUE(computer().tt.has_value());
+        EXPECT_EQ(computer().tt->slotCount(), uint32_t(1) << Registry::DEVICE_PLAYER_TABLE_BITS)
+            << difficulty;
+    }
+    // Without the bound the levels keep the template's whole table.
+    auto unbounded = makeRegistry(5);
+    unbounded->difficulty = 199;
+    const auto p = unbounded->ComputerPlayer.clone();
+    EXPECT_EQ(static_cast<const COMP_PLAYER&>(*p).tt->slotCount(), uint32_t(1) << 24);
+}
+
 // A search clock that counts the nodes of the player's running search, ten to the millisecond.
 std::function<double()> nodeClock(COMP_PLAYER*& player) {
     return [&player] {

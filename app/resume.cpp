@@ -304,7 +304,7 @@ void Resume::restoreDrawOffers(GAME& g, const std::optional<std::string>& tag) {
             plies.push_back(*ply);
             continue;
         } else {
-            why = "\"" + std::string(w) + "\" is no move of the line in order";
+            why = std::string(1, '"').append(w).append("\" is no move of the line in order");
         }
         break;
     }

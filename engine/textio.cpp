@@ -262,7 +262,10 @@ std::string TEXTIO::moveToString(POSITION& pos, const MOVE& move) const {
         }
         if (capture) r += 'x';
         r += squareToString(move.to);
-        if (move.promoteTo != P::EMPTY) r += "=" + pieceToChar(move.promoteTo);
+        if (move.promoteTo != P::EMPTY) {
+            r += '=';
+            r += pieceToChar(move.promoteTo);
+        }
     }
     if (mg.givesCheck(pos, move)) {
         UNDOINFO undo;

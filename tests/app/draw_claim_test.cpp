@@ -50,8 +50,9 @@ TEST_F(DrawClaimTest, AMoveThatAllowsAClaimOffersIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         setPosition(c.fen ? c.fen : TEXTIO::startPosFEN);
-        if (!c.fen)
+        if (!c.fen) {
             for (const char* mv : knightDance) ASSERT_TRUE(game().processString(mv));
+        }
         m().displayAllPosition();
         const int before = game().currentMove;
         const std::size_t bannersBefore = record().gameOvers.size();

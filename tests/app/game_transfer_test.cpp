@@ -108,9 +108,10 @@ TEST_F(GameTransferTest, CopyPutsTheGameAsPgnWithItsTagsAndNames) {
         m().chooseOpponent(c.twoPeople ? Opponent::Human : Opponent::Computer);
         p.tapOn(*m().newGameMc->part(c.black ? "blackSideBtn" : "whiteSideBtn"));
         tapStart();
-        if (c.black)
+        if (c.black) {
             ASSERT_TRUE(
                 runUntil([&] { return game().currentMove == 1 && lastRow() == "Your move!"; }, 20000));
+        }
         if (*c.fen) setPosition(c.fen);
         for (const std::string mv : c.moves) {
             if (c.twoPeople) {

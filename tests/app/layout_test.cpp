@@ -164,8 +164,9 @@ protected:
         for (const Item& i : items) EXPECT_EQ(firstBreak({i}, screen()), "");
         const Rect list = playItems()[1].r;
         for (const Item& i : items)
-            if (i.name.starts_with("arrow"))
+            if (i.name.starts_with("arrow")) {
                 EXPECT_FALSE(overlaps(i.r, list)) << i.name << " lies over the list";
+            }
     }
 
     // True when the items on the board layer, grown about the board's centre by one pixel a

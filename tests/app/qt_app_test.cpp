@@ -138,7 +138,9 @@ TEST(QtAppTest, LongestTextsStayInsideTheirPlates) {
         // for the banner, by the gap up to the close button).
         EXPECT_LE(used, part->width() - left - right);
         EXPECT_LE(text->property("contentHeight").toDouble(), part->height());
-        if (std::string(c.kind) == "pinMC") EXPECT_GE(left, 6);
+        if (std::string(c.kind) == "pinMC") {
+            EXPECT_GE(left, 6);
+        }
     }
 }
 

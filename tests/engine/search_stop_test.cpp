@@ -232,8 +232,12 @@ TEST_F(SearchStopTest, HostilePositionsAnswerWithinEveryLimit) {
             const MOVE best = s.iterativeDeepening(run->moves, maxDepth, maxNodes, false);
             EXPECT_TRUE(isLegal(fenText, best));
             EXPECT_EQ(reg->TextIO.toFEN(s.position()), fenText);
-            if (limit == HARD_NODES) EXPECT_EQ(s.nodeCount(), kNodes);
-            if (limit == DEADLINE || limit == FLAG) EXPECT_LE(s.nodeCount(), kNodes + 100);
+            if (limit == HARD_NODES) {
+                EXPECT_EQ(s.nodeCount(), kNodes);
+            }
+            if (limit == DEADLINE || limit == FLAG) {
+                EXPECT_LE(s.nodeCount(), kNodes + 100);
+            }
             EXPECT_EQ(s.wasAborted(), limit <= FLAG);
             if (limit >= SOFT_NODES) {
                 // One iteration: per root move one quiescence search, or one per reply when

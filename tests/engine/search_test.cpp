@@ -300,7 +300,9 @@ TEST_F(SearchTest, MateAtTheRootEndsEachIterationAfterTheMate) {
     EXPECT_EQ(clk->reads - 3, ml.size + 4);  // all moves at depth 1, one at each of depths 2..5
     // The scores reach the caller's list.
     for (const MOVE& m : ml)
-        if (m.equalsMove(best)) EXPECT_EQ(m.score, 31998);
+        if (m.equalsMove(best)) {
+            EXPECT_EQ(m.score, 31998);
+        }
 }
 
 TEST_F(SearchTest, EmptyRootListGivesNoMove) {

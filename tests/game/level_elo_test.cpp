@@ -14,7 +14,9 @@ TEST(LevelElo, TheTableCoversEveryDifficultyInOrder) {
         EXPECT_LE(levels[i].low, levels[i].elo);
         EXPECT_GE(levels[i].high, levels[i].elo);
         EXPECT_LE(levels[i].difficulty, 199);
-        if (i > 0) EXPECT_LT(levels[i - 1].difficulty, levels[i].difficulty);
+        if (i > 0) {
+            EXPECT_LT(levels[i - 1].difficulty, levels[i].difficulty);
+        }
     }
 }
 

@@ -130,6 +130,12 @@ void Main::initMe() {
     const double down = platform_.stageSize().height + menuContainer->bounds().height;
     platform_.tween(*menuContainer, 0.75, {.y = down}, Ease::InOut,
                     [this] { services_.menu->tweenInitComplete(); });
+    // At the first start the menu is not on screen, so the board has no slide to wait for: it
+    // is there at the first frame.
+    if (firstLaunch) {
+        init();
+        return;
+    }
     platform_.delayedCall(1, call::init, [this] { init(); });
 }
 
@@ -144,29 +150,23 @@ void Main::init() {
             platform_.stage().addChild(loadingMc);
         }
     }
-    Pause = 10;
 }
 
+// Each start-up stage has a tick of its own, in order, so that a frame (the board, the loading
+// indicator) is drawn between two expensive steps; none waits longer than that.
 void Main::onTimer() {
-    if (Pause > 0) {
-        Pause--;
-        return;
-    }
     if (squares.empty()) return;
     if (!reg_->stage1Done()) {
         reg_->stage1();
-        Pause = 10;
         return;
     }
     if (!reg_->stage2Done()) {
         reg_->stage2();
-        Pause = 10;
         return;
     }
     if (!reg_->stage3Done()) {
         reg_->stage3();
         addAllButtons();
-        Pause = 10;
         setBoardInput(true);
         return;
     }

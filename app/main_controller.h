@@ -183,7 +183,6 @@ public:
     bool soundOn = true;
     bool reverse = false;
     bool mess = false;
-    int Pause = 0;
     bool Act = false;
     bool firstLaunch = true;
     bool isPuzzleGameMatch = false;

@@ -362,9 +362,9 @@ TEST_F(LayoutTest, TurnAndTurnBackWithinASecondEndsInLandscapeReappliedEveryThre
 
 TEST_F(LayoutTest, TurnBeforeTheListExistsMovesEverythingElse) {
     p.setOrientation(Orientation::Upright);
-    p.advance(1010);  // the portrait arrangement is applied while the tables are still being built
+    p.advance(30);  // the portrait arrangement is applied while the tables are still being built
     EXPECT_FALSE(m().list);
-    p.advance(800);
+    p.advance(1800);
     startUp();
     ASSERT_TRUE(m().list);
     p.advance(1000);

@@ -9,7 +9,12 @@ namespace {
 
 class MainLoopTest : public ShellFixture {};
 
-TEST_F(MainLoopTest, StagesRunTenTicksApartUnderTheLoadingIndicator) {
+TEST_F(MainLoopTest, StagesRunOnConsecutiveTicksUnderTheLoadingIndicator) {
+    // The board and the loading indicator are there before the first tick.
+    EXPECT_EQ(m().squares.size(), 64u);
+    ASSERT_TRUE(m().loadingMc);
+    EXPECT_TRUE(p.isShown(*m().loadingMc));
+    EXPECT_FALSE(m().reg()->stage1Done());
     std::vector<int> at(4, -1);  // the tick count at which each stage was seen done
     int ticks = 0;
     bool loadingSeen = false;
@@ -29,11 +34,8 @@ TEST_F(MainLoopTest, StagesRunTenTicksApartUnderTheLoadingIndicator) {
     EXPECT_TRUE(loadingSeen);
     EXPECT_FALSE(m().loadingMc);
     EXPECT_TRUE(p.graphicsOfKind("loadingMc").empty());
-    // Ten skipped ticks between one stage and the next.
-    for (int i = 1; i < 4; i++) EXPECT_EQ(at[i] - at[i - 1], 11) << "stage " << i + 1;
-    // The squares come 1 s after start-up, the first stage ten ticks later.
-    EXPECT_GE(at[0] * 20, 1000 + 200);
-    EXPECT_EQ(m().squares.size(), 64u);
+    // One stage a tick, in order, from the first tick on.
+    for (int i = 0; i < 4; i++) EXPECT_EQ(at[i], i + 1) << "stage " << i + 1;
 }
 
 TEST_F(MainLoopTest, FirstGameIsReadyWithTheUserOnWhiteAtDifficulty60) {

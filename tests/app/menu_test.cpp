@@ -412,7 +412,7 @@ TEST_F(MenuTest, PuzzleStartLetsTheComputerPlayAtDifficultyZeroWithoutAnAdvert) 
 
 TEST_F(MenuTest, ClosingKeepsTheGameAndStartBeforeTheFirstGameOnlyCloses) {
     // Tapped while the menu slides away at start-up, the start button makes no game.
-    p.advance(100);
+    p.advance(40);
     p.tapOn(*m().newGameMc->part("startBtn"));
     EXPECT_EQ(m().Game(), nullptr);
     openedMenu();

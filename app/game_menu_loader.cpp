@@ -61,7 +61,8 @@ void GameMenuLoader::initGame() {
     gioco->inseritoInStage();
     gioco->view().setPosition(mainOffset.x, mainOffset.y);
     gioco->onMatchInfoChanged = [this] { arrange(kind_); };
-    arrange(platform::isLandscape(platform_.orientation()) ? "landscape" : "portrait");
+    // Nothing is on the screen yet to slide from: the first frame has everything in place.
+    arrange(platform::isLandscape(platform_.orientation()) ? "landscape" : "portrait", false);
     listenToOrientation();
 }
 
@@ -97,7 +98,7 @@ void GameMenuLoader::checkPositions(const std::string& kind) {
     }
 }
 
-void GameMenuLoader::arrange(const std::string& kind) {
+void GameMenuLoader::arrange(const std::string& kind, bool animate) {
     Main& m = *gioco;
     // Undo and help unfold along the column or the row; turned the other way they fold, as
     // they do for the orientation button.
@@ -135,12 +136,18 @@ void GameMenuLoader::arrange(const std::string& kind) {
     m.placeTrays();
 
     // A slide only where something is to move: the re-apply every 3 s then draws nothing.
-    const auto slide = [this](platform::Graphic& g, const platform::TweenTo& to) {
+    const auto slide = [this, animate](platform::Graphic& g, const platform::TweenTo& to) {
         const auto differs = [](const std::optional<double>& want, double now) {
             return want && *want != now;
         };
-        if (differs(to.x, g.x()) || differs(to.y, g.y()) || differs(to.scale, g.scale()))
+        if (!differs(to.x, g.x()) && !differs(to.y, g.y()) && !differs(to.scale, g.scale())) return;
+        if (animate) {
             platform_.tween(g, slideSeconds, to, Ease::Out);
+            return;
+        }
+        if (to.x) g.setX(*to.x);
+        if (to.y) g.setY(*to.y);
+        if (to.scale) g.setScale(*to.scale);
     };
     slide(*giocoContainer, {.x = l.container.x, .y = l.container.y, .scale = l.scale});
     // While the menu is closed or sliding away its layer keeps its height, so a re-apply never

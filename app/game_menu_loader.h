@@ -35,8 +35,9 @@ public:
     const std::string& arrangement() const { return kind_; }
 
 private:
-    // Lays the screen out for the arrangement at the present screen size.
-    void arrange(const std::string& kind);
+    // Lays the screen out for the arrangement at the present screen size; the board and the
+    // overlay slide to their new places unless `slide` is false.
+    void arrange(const std::string& kind, bool slide = true);
     void reapplyLater(const std::string& kind);
 
     platform::Platform& platform_;

@@ -277,18 +277,18 @@ protected:
     bool listBesideTheBoard() { return onScreen(*m().list).x > squaresRect().x + squaresRect().width; }
 };
 
-TEST_F(LayoutTest, StartSlidesTheContainerInAndPlacesTheButtonsInAColumnAtTheLeftEdge) {
+TEST_F(LayoutTest, StartPlacesTheContainerAtOnceAndTheButtonsInAColumnAtTheLeftEdge) {
     EXPECT_TRUE(p.keptAwake());
     EXPECT_EQ(m().view().x(), -240);
     EXPECT_EQ(m().view().y(), -175);
-    p.advance(400);
-    const Point halfway = containerAt();
-    p.advance(400);
-    EXPECT_NE(containerAt().x, halfway.x);
-    const Point settled = containerAt();
+    // In place before the first frame, and still there when the first game has begun.
+    const Point placed = containerAt();
     const double scale = loader->giocoContainer->scale();
+    EXPECT_NE(scale, 1);
+    startUp();
     p.advance(1000);
-    expectContainerAt(settled, scale);
+    expectContainerAt(placed, scale);
+    EXPECT_EQ(firstBreak(playItems(), screen()), "");
     // The column: piece set, menu, options, orientation, from the top, at one x.
     const std::vector<platform::GraphicPtr> column = {m().pieceSwapMC, m().menuBTN, m().gameOptionsContainer,
                                                       m().orientBTN};

@@ -73,7 +73,7 @@ bool Main::squareCell(std::string_view name, int& column, int& row) const {
     column = name[0] - 'a';
     row = 8 - (name[1] - '0');
     if (column < 0 || column > 7 || row < 0 || row > 7) return false;
-    if (reverse) {
+    if (match_.reverse()) {
         column = 7 - column;
         row = 7 - row;
     }
@@ -95,7 +95,7 @@ void Main::SetUpBoard(const POSITION& pos) {
                      std::string{static_cast<char>('a' + file), static_cast<char>('1' + rank)});
         }
     }
-    if (reverse) std::reverse(piecesArray.begin(), piecesArray.end());
+    if (match_.reverse()) std::reverse(piecesArray.begin(), piecesArray.end());
     // Row by row from the top of the screen, so a piece lower down overlaps the one above it.
     for (const GraphicPtr& g : piecesArray) guiContainer->addChild(g);
 
@@ -118,7 +118,7 @@ void Main::placeTrays() {
     for (const GraphicPtr& g : missingPiecesArray) {
         const bool white = g->kind().starts_with("white");
         const int k = white ? whiteCount++ : blackCount++;
-        const platform::Point at = trayPlace(boardSide, white != reverse, k);
+        const platform::Point at = trayPlace(boardSide, white != match_.reverse(), k);
         g->setPosition(at.x, at.y);
     }
 }
@@ -181,8 +181,8 @@ void Main::onMouseDown(platform::Point local) {
     const int column = static_cast<int>(std::floor((local.x - boardLeft) / cell));
     const int row = static_cast<int>(std::floor((local.y - boardTop) / cell));
     const bool onBoard = column >= 0 && column <= 7 && row >= 0 && row <= 7;
-    const int file = reverse ? 7 - column : column;
-    const int rank = reverse ? row + 1 : 8 - row;
+    const int file = match_.reverse() ? 7 - column : column;
+    const int rank = match_.reverse() ? row + 1 : 8 - row;
     const std::string tapped =
         onBoard ? std::string{static_cast<char>('a' + file), static_cast<char>('0' + rank)} : "";
     if (promotionOpen()) {
@@ -266,7 +266,7 @@ void Main::addAllButtons() {
 
     boardOrderDisplayer = platform_.createGraphic("boardOrderDisplayer");
     boardOrderDisplayer->setPosition(boardSide.boardOrder.x, boardSide.boardOrder.y);
-    boardOrderDisplayer->setState(playerSide == Side::Black ? 2 : 1);
+    boardOrderDisplayer->setState(match_.playerSide() == Side::Black ? 2 : 1);
     guiContainer->addChild(boardOrderDisplayer);
 }
 

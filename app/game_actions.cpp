@@ -39,7 +39,8 @@ std::string Main::drawCommand() {
 
 bool Main::gameActionsAvailable() {
     GAME* g = Game();
-    if (!g || isPuzzleGameMatch || !boardInput_ || g->getGameState() != GAMESTATE::ALIVE) return false;
+    if (!g || match_.isPuzzleGameMatch() || !boardInput_ || g->getGameState() != GAMESTATE::ALIVE)
+        return false;
     const PLAYER* p = g->pos.whiteMove ? g->whitePlayer.get() : g->blackPlayer.get();
     return p->isHumanPlayer();
 }

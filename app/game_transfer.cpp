@@ -142,10 +142,10 @@ PgnTags Main::pgnTags() {
     const bool card = _chessMatchInfo && _chessMatchInfo->visible();
     const int level = static_cast<int>(difficulty() / 2.0 + 0.5);  // as the new game panel shows it
     const std::string computer = difficulty() == COMP_PLAYER::FULL_STRENGTH ? "Orvane (full strength)"
-                                 : card                                     ? _cardLabel
+                                 : card                                     ? match_.cardLabel()
                                         : "Orvane (level " + std::to_string(level) + ")";
-    tags.white = reverse ? computer : "You";
-    tags.black = reverse ? "You" : computer;
+    tags.white = match_.reverse() ? computer : "You";
+    tags.black = match_.reverse() ? "You" : computer;
     return tags;
 }
 
@@ -167,8 +167,8 @@ std::optional<std::string> Main::pasteGame(std::string_view text) {
     // The game goes on between the same kinds of players; against the computer the user takes
     // the side to move.
     GAME* current = Game();
-    const bool people = current ? twoPeople(*current) : WhatPlayer == Opponent::Human;
-    const bool userWhite = people ? !reverse : pg.last.whiteMove;
+    const bool people = current ? twoPeople(*current) : match_.WhatPlayer() == Opponent::Human;
+    const bool userWhite = people ? !match_.reverse() : pg.last.whiteMove;
     ReplayedGame replayed = replayGame(*reg_, pg, {}, people, userWhite);
     if (!replayed.game) return replayed.error;
 
@@ -178,15 +178,14 @@ std::optional<std::string> Main::pasteGame(std::string_view text) {
     for (const char* target : {call::matchWon, call::matchLost}) platform_.killDelayedCallsTo(target);
     services_.clocks->reset();
     showMatchInfo(false);
-    isPuzzleGameMatch = false;
-    achievementRankMatch = false;
-    reverse = !userWhite;
+    match_.setKind(Match::Kind::Ordinary);
+    match_.setReverse(!userWhite);
     moveTo() = "";
     removeEffected();
     mess = false;
     reg_->Game = std::move(replayed.game);
     GAME& g = *Game();
-    if (boardOrderDisplayer) boardOrderDisplayer->setState(reverse ? 2 : 1);
+    if (boardOrderDisplayer) boardOrderDisplayer->setState(match_.reverse() ? 2 : 1);
     // A game that has ended is shown as it ended, without the game-over flow of a game played
     // here (no sound, no menu).
     const bool ended = g.getGameState() != GAMESTATE::ALIVE;

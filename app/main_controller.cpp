@@ -74,7 +74,7 @@ void Main::inseritoInStage() {
     services_.menu->createPanels(*menuContainer, [this] { initMe(); });
 
     _chessMatchInfo = platform_.createGraphic("ChessMatchInfo");
-    _chessMatchInfo->part("CharactersIcons")->setStateLabel(_cardLabel);
+    _chessMatchInfo->part("CharactersIcons")->setStateLabel(match_.cardLabel());
     _chessMatchInfo->setPosition(start.matchInfo.x, start.matchInfo.y);
     _chessMatchInfo->setVisible(false);
     top.addChild(_chessMatchInfo);
@@ -142,7 +142,7 @@ void Main::initMe() {
 void Main::init() {
     DrawBoard();
     if (firstLaunch) {
-        reverse = false;
+        match_.setReverse(false);
         if (!loadingMc) {
             const platform::Size stage = platform_.stageSize();
             loadingMc = platform_.createGraphic("loadingMc");
@@ -182,13 +182,13 @@ void Main::onTimer() {
 }
 
 void Main::SetNewGame() {
-    const bool human = WhatPlayer == Opponent::Human;
+    const bool human = match_.WhatPlayer() == Opponent::Human;
     reg_->newGame([&](bool white) -> std::unique_ptr<PLAYER> {
         if (white || human) return reg_->HumanPlayer.clone();
         return reg_->ComputerPlayer.clone();
     });
-    if (reverse) Game()->processString("swap");
-    if (boardOrderDisplayer) boardOrderDisplayer->setState(reverse ? 2 : 1);
+    if (match_.reverse()) Game()->processString("swap");
+    if (boardOrderDisplayer) boardOrderDisplayer->setState(match_.reverse() ? 2 : 1);
     displayAllPosition();
     ShowCursor("");
     updateList();
@@ -210,14 +210,16 @@ void Main::MoveController() {
     GAME& game = *Game();
     const bool whiteToMove = game.pos.whiteMove;
     PLAYER* p = whiteToMove ? game.whitePlayer.get() : game.blackPlayer.get();
-    const bool autoOn = isPuzzleGameMatch;
+    const bool autoOn = match_.autoOn();
     // The user's turn with no move prepared: the tick has nothing to do (the turn's first tick
     // made its swap and announcement). Most ticks are these, so they skip the end-of-game test.
-    if (mess && !autoOn && p->isHumanPlayer() && reverse != whiteToMove && moveTo().empty()) return;
+    if (mess && !autoOn && p->isHumanPlayer() && match_.reverse() != whiteToMove && moveTo().empty()) return;
     if (!game.getGameStateString().empty()) return;
+    // The auto state has a graphic of its own that is never shown: no control changes the state,
+    // but it stays readable on the board layer (state 2 on, 1 off) for a platform or a test.
     if (autoButton && autoButton->state() != (autoOn ? 2 : 1)) autoButton->setState(autoOn ? 2 : 1);
     if (autoOn && p->isHumanPlayer()) game.processString("swap");
-    if (!autoOn && p->isHumanPlayer() && reverse == whiteToMove) game.processString("swap");
+    if (!autoOn && p->isHumanPlayer() && match_.reverse() == whiteToMove) game.processString("swap");
 
     if (!mess) {
         mess = true;
@@ -244,11 +246,11 @@ void Main::MoveController() {
         }
     } else {
         setBoardInput(false);
-        if (!isPuzzleGameMatch) {
+        if (!match_.isPuzzleGameMatch()) {
             // The display pause of 0 to 5 whole seconds, unless the user asked for quick replies.
             const int seconds = quickReply ? 0 : static_cast<int>(platform_.random() * 6);
             // On the user's side the computer plays a help move, and its own reply follows.
-            const bool helpMove = whiteToMove != reverse;
+            const bool helpMove = whiteToMove != match_.reverse();
             pendingShows_++;
             platform_.delayedCall(seconds, call::ProcessWithDelay, [this, command, helpMove] {
                 pendingShows_--;
@@ -314,7 +316,7 @@ bool Main::displayAllPosition() {
         return true;
     }
     gameOverShown_ = false;
-    if (reg_->MoveGen.inCheck(game.pos) && !isPuzzleGameMatch)
+    if (reg_->MoveGen.inCheck(game.pos) && !match_.isPuzzleGameMatch())
         services_.messages->infoCheck(game.pos.whiteMove);
     return false;
 }
@@ -322,8 +324,8 @@ bool Main::displayAllPosition() {
 void Main::GameOver(int state) {
     services_.clocks->stopPlayer();
     services_.clocks->stopOpponent();
-    if (isPuzzleGameMatch) {
-        isPuzzleGameMatch = false;
+    if (match_.isPuzzleGameMatch()) {
+        match_.endPuzzle();
         for (int i = 0; i < 3; i++) Game()->processString("undo");
         return;
     }
@@ -333,13 +335,13 @@ void Main::GameOver(int state) {
     if (twoPeople && (state == GAMESTATE::WHITE_MATE || state == GAMESTATE::BLACK_MATE)) {
         platform_.delayedCall(1, call::matchWon, [this] { matchWon(); });
     } else if (state == GAMESTATE::WHITE_MATE) {
-        if (reverse) {
+        if (match_.reverse()) {
             platform_.delayedCall(1, call::matchLost, [this] { matchLost(); });
         } else {
             platform_.delayedCall(1, call::matchWon, [this] { matchWon(); });
         }
     } else if (state == GAMESTATE::BLACK_MATE) {
-        if (reverse) {
+        if (match_.reverse()) {
             platform_.delayedCall(1, call::matchWon, [this] { matchWon(); });
         } else {
             platform_.delayedCall(1, call::matchLost, [this] { matchLost(); });
@@ -381,10 +383,56 @@ void Main::onNewGame() { services_.menu->onNewGame(); }
 
 void Main::setUpMatch(const MatchSetup& setup) {
     difficulty() = setup.difficulty;
-    reverse = setup.reverse;
-    if (setup.opponent) WhatPlayer = *setup.opponent;
-    if (setup.achievementRankMatch) achievementRankMatch = *setup.achievementRankMatch;
-    if (setup.isPuzzleGameMatch) isPuzzleGameMatch = *setup.isPuzzleGameMatch;
+    match_.setUp(setup);
+}
+
+Match::Record Main::matchRecord() const {
+    Match::Record r{.opponent = match_.WhatPlayer(),
+                    .reverse = match_.reverse(),
+                    .difficulty = difficulty(),
+                    .kind = match_.kind()};
+    if (cardMatch()) {
+        r.character = match_.cardLabel();
+        r.clocks = {services_.clocks->playerSeconds(), services_.clocks->opponentSeconds()};
+    }
+    return r;
+}
+
+void Main::resumeMatch(const Match::Record& record) {
+    match_.setReverse(record.reverse);
+    match_.chooseOpponent(record.opponent);
+    difficulty() = record.difficulty;
+    match_.setKind(record.kind);
+    if (record.character) {
+        match_.chooseCharacter(*record.character);
+        _chessMatchInfo->part("CharactersIcons")->setStateLabel(*record.character);
+        _chessMatchInfo->setVisible(true);
+        const auto [player, opponent] = record.clocks.value_or(std::pair{0, 0});
+        services_.clocks->setSeconds(player, opponent);
+    }
+}
+
+Settings Main::settings() const {
+    return {.side = match_.playerSide(),
+            .opponent = match_.WhatPlayer(),
+            .difficulty = services_.menu->panelDifficulty(),
+            .pieceType = pieceType,
+            .reviewAsked = services_.messages->reviewAsked(),
+            .quickReply = quickReply,
+            .soundOn = soundOn};
+}
+
+void Main::applySettings(const Settings& s) {
+    match_.choosePlayerSide(s.side);
+    match_.chooseOpponent(s.opponent);
+    services_.menu->setPanelDifficulty(s.difficulty);
+    difficulty() = s.difficulty;
+    pieceType = s.pieceType;
+    swap_pieces = pieceType == 1;
+    if (pieceSwapMC) pieceSwapMC->setState(pieceType + 1);
+    services_.messages->setReviewAsked(s.reviewAsked);
+    setQuickReply(s.quickReply);
+    setSoundOn(s.soundOn);
 }
 
 void Main::setQuickReply(bool on) {
@@ -399,7 +447,7 @@ void Main::setSoundOn(bool on) {
 }
 
 void Main::chooseCharacter(const std::string& label, int strength) {
-    _cardLabel = label;
+    match_.chooseCharacter(label);
     difficulty() = strength;
 }
 

@@ -14,9 +14,12 @@
 
 #include "kinds.h"
 #include "layout.h"
+#include "looks.h"
+#include "match.h"
 #include "pgn.h"
 #include "platform.h"
 #include "registry.h"
+#include "settings.h"
 #include "shell_services.h"
 #include "shell_types.h"
 
@@ -31,14 +34,7 @@ public:
     static constexpr double boardTop = 20;
     static constexpr double cell = squareSize;
 
-    // What a match start sets before the new game is made; the unset choices stay as they are.
-    struct MatchSetup {
-        int difficulty = 0;
-        bool reverse = false;
-        std::optional<Opponent> opponent = {};
-        std::optional<bool> achievementRankMatch = {};
-        std::optional<bool> isPuzzleGameMatch = {};
-    };
+    using MatchSetup = Match::Setup;
 
     Main(platform::Platform& platform, ShellServicesFactory services = makeShellServices);
     ~Main();
@@ -162,10 +158,22 @@ public:
     GAME* Game() { return reg_ ? reg_->Game.get() : nullptr; }
     std::string& moveTo() { return reg_->shell.moveTo; }
     int& difficulty() { return reg_->difficulty; }
+    int difficulty() const { return reg_->difficulty; }
 
-    // The menu's choices and match starts.
-    void choosePlayerSide(Side side) { playerSide = side; }
-    void chooseOpponent(Opponent opponent) { WhatPlayer = opponent; }
+    // The match in play and the menu's choices for the next one.
+    Match& match() { return match_; }
+    const Match& match() const { return match_; }
+    void choosePlayerSide(Side side) { match_.choosePlayerSide(side); }
+    void chooseOpponent(Opponent opponent) { match_.chooseOpponent(opponent); }
+    // A card match is in play: the match information panel shows its character and clocks.
+    bool cardMatch() const { return _chessMatchInfo && _chessMatchInfo->visible(); }
+    // The match as a resumed run brings it back, and bringing it back once its game is the
+    // registry's current one.
+    Match::Record matchRecord() const;
+    void resumeMatch(const Match::Record& record);
+    // The settings kept across runs, as they are now, and putting stored ones in place.
+    Settings settings() const;
+    void applySettings(const Settings& s);
     // The computer's moves shown at once instead of after the display pause; the new game
     // panel's "Quick reply" button shows it.
     void setQuickReply(bool on);
@@ -177,22 +185,15 @@ public:
     void setNewGamePanel(platform::GraphicPtr panel) { newGameMc = std::move(panel); }
 
     // Controller state (written through the operations above and the shell's own steps).
-    Side playerSide = Side::White;
-    Opponent WhatPlayer = Opponent::Computer;
     bool quickReply = false;
     bool soundOn = true;
-    bool reverse = false;
     bool mess = false;
     bool Act = false;
     bool firstLaunch = true;
-    bool isPuzzleGameMatch = false;
-    bool achievementRankMatch = false;
     bool IPAD = false;
     bool orientType = true;
-    std::string _cardLabel = "Basic";
 
     // Board view state.
-    static constexpr const char* pieceTypeArray[2] = {"3D", "Flat"};
     int pieceType = 1;
     bool swap_pieces = true;
     std::string cursorAt;
@@ -280,6 +281,7 @@ private:
     std::unique_ptr<Resume> resume_;  // the game and settings kept across runs
     platform::GraphicPtr root_;
     platform::TimerId timer_ = 0;
+    Match match_;
     bool boardInput_ = false;
     bool gameOverShown_ = false;  // the current game's end has had its game-over flow
     int pendingShows_ = 0;        // computer moves made and not shown yet

@@ -100,8 +100,8 @@ void Menu::createPanels(platform::Graphic& menuContainer, std::function<void()> 
     ng->part("quickReplyBtn")->onTap([this](platform::Graphic&) { main_.setQuickReply(!main_.quickReply); });
     ng->part("soundBtn")->onTap([this](platform::Graphic&) { main_.setSoundOn(!main_.soundOn); });
     main_.setSoundOn(main_.soundOn);
-    newGame_->markSide(main_.playerSide);
-    newGame_->markOpponent(main_.WhatPlayer);
+    newGame_->markSide(main_.match().playerSide());
+    newGame_->markOpponent(main_.match().WhatPlayer());
 
     achievementMenu_->mc->part("startBtn")->onTap([this](platform::Graphic&) { newAchievementMatch(); });
     achievementMenu_->mc->part("closeBtn")->onTap([this](platform::Graphic&) { closeWindow(); });
@@ -113,11 +113,11 @@ void Menu::initSide(const std::string& button) {
         main_.choosePlayerSide(button == "whiteSideBtn"   ? Side::White
                                : button == "blackSideBtn" ? Side::Black
                                                           : Side::Random);
-        newGame_->markSide(main_.playerSide);
+        newGame_->markSide(main_.match().playerSide());
     } else if (button == "computerSideBtn" || button == "humanSideBtn") {
         main_.chooseOpponent(button == "humanSideBtn" ? Opponent::Human : Opponent::Computer);
-        newGame_->markOpponent(main_.WhatPlayer);
-        newGame_->setSliderShown(main_.WhatPlayer == Opponent::Computer);
+        newGame_->markOpponent(main_.match().WhatPlayer());
+        newGame_->setSliderShown(main_.match().WhatPlayer() == Opponent::Computer);
     }
 }
 
@@ -126,8 +126,8 @@ void Menu::onNewGame() {
     newGame_->setSliderShown(true);
     main_.ShowCursor("");
     main_.chooseOpponent(Opponent::Computer);
-    newGame_->markOpponent(main_.WhatPlayer);
-    newGame_->markSide(main_.playerSide);
+    newGame_->markOpponent(main_.match().WhatPlayer());
+    newGame_->markSide(main_.match().playerSide());
     const platform::Size stage = main_.platform().stageSize();
     layer_->setVisible(true);
     open_ = true;
@@ -158,7 +158,7 @@ void Menu::panelClosed(const std::string& kind) {
     if (!open_) return;
     if (!kind.empty()) {
         if (kind == "newGame") {
-            const Side side = main_.playerSide;
+            const Side side = main_.match().playerSide();
             const bool black =
                 side == Side::Black || (side == Side::Random && main_.platform().random() > 0.5);
             main_.setUpMatch({.difficulty = newGame_->difficulty,
@@ -187,7 +187,7 @@ void Menu::panelClosed(const std::string& kind) {
 void Menu::CardNewGame(const std::string& notice) {
     if (!open_) return;
     if (notice == CardPlayers::START_CARD_MATCH) {
-        main_._chessMatchInfo->part("CharactersIcons")->setStateLabel(main_._cardLabel);
+        main_._chessMatchInfo->part("CharactersIcons")->setStateLabel(main_.match().cardLabel());
         ClockService& clocks = *main_.services().clocks;
         clocks.stopPlayer();
         clocks.stopOpponent();
@@ -215,7 +215,7 @@ void Menu::tweenInitComplete() {
     for (const GraphicPtr& b : main_.BTN_Container) b->setVisible(true);
     main_.undo_BTN->setVisible(false);
     main_.help_BTN->setVisible(false);
-    if (main_.achievementRankMatch) main_.gameOptBTN->setVisible(false);
+    if (main_.match().achievementRankMatch()) main_.gameOptBTN->setVisible(false);
     if (main_.IPAD) main_.orientBTN->setVisible(false);
 }
 

@@ -75,7 +75,6 @@ public:
     NewGamePanel& newGame() { return *newGame_; }
     CardPlayers& cardPlayers() { return *cardPlayers_; }
     AchievementMENU& achievementMenu() { return *achievementMenu_; }
-    ChessPuzzle& chessPuzzleMenu() { return *chessPuzzleMenu_; }
     Navigation& navMenu() { return *nav_; }
 
 private:

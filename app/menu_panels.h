@@ -99,7 +99,6 @@ public:
     void loginClick();
     void nextAchievement(const std::string& id, const std::string& type, int wins, int difficulty);
     void playerRank(const std::string& label);
-    void loginSuccess() {}
 
     platform::GraphicPtr mc;
     std::string _achievementID;

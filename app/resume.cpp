@@ -7,6 +7,7 @@
 
 #include "main_controller.h"
 #include "pgn.h"
+#include "settings.h"
 
 namespace orvane::app {
 
@@ -16,7 +17,6 @@ constexpr int maxDifficulty = 199;
 constexpr int maxClockSeconds = 100 * 3600;  // a clock beyond 100 hours is no saved match's
 constexpr std::size_t maxLabelLength = 64;
 
-const char* const settingsHeader = "orvane-settings 1";
 const char* const nextOfferWord = "next";
 
 // A whole decimal number within [lo, hi], nothing else around it.
@@ -38,8 +38,6 @@ std::vector<std::string_view> words(std::string_view s) {
     }
     return out;
 }
-
-const char* sideName(Side s) { return s == Side::White ? "white" : s == Side::Black ? "black" : "random"; }
 
 std::uint64_t mix(std::uint64_t h, std::uint64_t v) { return (h ^ v) * 0x100000001B3ULL; }
 
@@ -84,20 +82,19 @@ bool Resume::storable() const {
 std::string Resume::gameText() const {
     GAME& g = *main_.Game();
     Registry& reg = *main_.reg();
-    const bool card = main_._chessMatchInfo && main_._chessMatchInfo->visible();
+    const Match::Record match = main_.matchRecord();
     PgnTags tags = main_.pgnTags();
     tags.extra = {{"OrvaneSave", saveVersion},
-                  {"Opponent", main_.WhatPlayer == Opponent::Human ? "human" : "computer"},
-                  {"UserSide", main_.reverse ? "black" : "white"},
-                  {"Difficulty", std::to_string(main_.difficulty())}};
-    if (card) {
-        ClockService& clocks = *main_.services().clocks;
-        tags.extra.push_back({"Character", main_._cardLabel});
-        tags.extra.push_back({"Clocks", std::to_string(clocks.playerSeconds()) + " " +
-                                            std::to_string(clocks.opponentSeconds())});
+                  {"Opponent", match.opponent == Opponent::Human ? "human" : "computer"},
+                  {"UserSide", match.reverse ? "black" : "white"},
+                  {"Difficulty", std::to_string(match.difficulty)}};
+    if (match.character) {
+        tags.extra.push_back({"Character", *match.character});
+        tags.extra.push_back(
+            {"Clocks", std::to_string(match.clocks->first) + " " + std::to_string(match.clocks->second)});
     }
-    if (main_.achievementRankMatch) tags.extra.push_back({"Match", "achievement"});
-    if (main_.isPuzzleGameMatch) tags.extra.push_back({"Match", "puzzle"});
+    if (match.kind == Match::Kind::Achievement) tags.extra.push_back({"Match", "achievement"});
+    if (match.kind == Match::Kind::Puzzle) tags.extra.push_back({"Match", "puzzle"});
     // The moves played with a draw offer, by their number in the line (the moves taken back
     // included), and "next" for an offer waiting for the next move.
     std::string offers;
@@ -115,17 +112,7 @@ std::string Resume::gameText() const {
     return PGN(reg.TextIO, reg.MoveGen).write(g, tags);
 }
 
-std::string Resume::settingsText() const {
-    std::string s = std::string(settingsHeader) + "\n";
-    s += std::string("side=") + sideName(main_.playerSide) + "\n";
-    s += std::string("opponent=") + (main_.WhatPlayer == Opponent::Human ? "human" : "computer") + "\n";
-    s += "difficulty=" + std::to_string(main_.services().menu->panelDifficulty()) + "\n";
-    s += std::string("pieces=") + Main::pieceTypeArray[main_.pieceType == 0 ? 0 : 1] + "\n";
-    s += std::string("review=") + (main_.services().messages->reviewAsked() ? "asked" : "not asked") + "\n";
-    s += std::string("reply=") + (main_.quickReply ? "quick" : "pause") + "\n";
-    s += std::string("sound=") + (main_.soundOn ? "on" : "off") + "\n";
-    return s;
-}
+std::string Resume::settingsText() const { return app::settingsText(main_.settings()); }
 
 void Resume::write(const char* key, const std::string& text, std::string& last) {
     if (text == last) return;
@@ -152,11 +139,11 @@ void Resume::save() {
     key = mix(key, g->pendingDrawOffer ? 1u : 0u);
     key = mix(key, static_cast<std::uint64_t>(g->getGameState()));
     key = mix(key, std::hash<std::string>{}(settingsText()));
-    key = mix(key, std::hash<std::string>{}(main_._cardLabel));
-    key = mix(key, (main_.reverse ? 1u : 0u) | (main_.isPuzzleGameMatch ? 2u : 0u) |
-                       (main_.achievementRankMatch ? 4u : 0u) |
-                       (main_._chessMatchInfo && main_._chessMatchInfo->visible() ? 8u : 0u));
-    key = mix(key, static_cast<std::uint64_t>(main_.difficulty()));
+    const Match::Record match = main_.matchRecord();
+    key = mix(key, std::hash<std::string>{}(main_.match().cardLabel()));
+    key = mix(key, (match.reverse ? 1u : 0u) | (match.kind == Match::Kind::Puzzle ? 2u : 0u) |
+                       (match.kind == Match::Kind::Achievement ? 4u : 0u) | (match.character ? 8u : 0u));
+    key = mix(key, static_cast<std::uint64_t>(match.difficulty));
     if (haveKey_ && key == lastKey_) return;
     haveKey_ = true;
     lastKey_ = key;
@@ -167,66 +154,12 @@ void Resume::save() {
 void Resume::applySettings() {
     const std::optional<std::string> text = main_.platform().storedValues().get(settingsKey);
     if (!text) return;
-    auto refuse = [&](const std::string& why) { main_.platform().log("Stored settings ignored: " + why); };
-    std::map<std::string, std::string> values;
-    std::size_t at = 0;
-    bool first = true;
-    while (at < text->size()) {
-        std::size_t end = text->find('\n', at);
-        if (end == std::string::npos) return refuse("the text is cut short");
-        const std::string line = text->substr(at, end - at);
-        at = end + 1;
-        if (first) {
-            if (line != settingsHeader) return refuse("written by another version");
-            first = false;
-            continue;
-        }
-        const std::size_t eq = line.find('=');
-        if (eq == std::string::npos) return refuse("a line without '='");
-        if (!values.emplace(line.substr(0, eq), line.substr(eq + 1)).second)
-            return refuse("a setting given twice");
+    const SettingsRead read = readSettings(*text);
+    if (!read.settings) {
+        main_.platform().log("Stored settings ignored: " + read.error);
+        return;
     }
-    if (first) return refuse("empty");
-    const std::map<std::string, std::vector<std::string>> choices = {
-        {"side", {"white", "black", "random"}},
-        {"opponent", {"computer", "human"}},
-        {"pieces", {Main::pieceTypeArray[0], Main::pieceTypeArray[1]}},
-        {"review", {"asked", "not asked"}}};
-    for (const auto& [name, allowed] : choices) {
-        const auto it = values.find(name);
-        if (it == values.end()) return refuse("no " + name);
-        if (std::find(allowed.begin(), allowed.end(), it->second) == allowed.end()) {
-            return refuse(name + " \"" + it->second + "\" is not known");
-        }
-    }
-    // Settings added later: stored values written before them go without, and keep the default.
-    const std::map<std::string, std::vector<std::string>> optional = {{"reply", {"pause", "quick"}},
-                                                                      {"sound", {"on", "off"}}};
-    std::size_t known = choices.size() + 1;
-    for (const auto& [name, allowed] : optional) {
-        const auto it = values.find(name);
-        if (it == values.end()) continue;
-        known++;
-        if (std::find(allowed.begin(), allowed.end(), it->second) == allowed.end()) {
-            return refuse(name + " \"" + it->second + "\" is not known");
-        }
-    }
-    const auto d = values.find("difficulty");
-    const int difficulty = d == values.end() ? -1 : wholeNumber(d->second, 0, maxDifficulty).value_or(-1);
-    if (difficulty < 0) return refuse("no difficulty from 0 to 199");
-    if (values.size() != known) return refuse("a setting that is not known");
-
-    const std::string& side = values["side"];
-    main_.choosePlayerSide(side == "white" ? Side::White : side == "black" ? Side::Black : Side::Random);
-    main_.chooseOpponent(values["opponent"] == "human" ? Opponent::Human : Opponent::Computer);
-    main_.services().menu->setPanelDifficulty(difficulty);
-    main_.difficulty() = difficulty;
-    main_.pieceType = values["pieces"] == Main::pieceTypeArray[0] ? 0 : 1;
-    main_.swap_pieces = main_.pieceType == 1;
-    if (main_.pieceSwapMC) main_.pieceSwapMC->setState(main_.pieceType + 1);
-    main_.services().messages->setReviewAsked(values["review"] == "asked");
-    main_.setQuickReply(values["reply"] == "quick");
-    main_.setSoundOn(values["sound"] != "off");
+    main_.applySettings(*read.settings);
     lastSettings_ = *text;
 }
 
@@ -265,24 +198,25 @@ std::optional<std::string> Resume::loadGame(const std::string& text) {
     const std::vector<std::string_view> redo = words(redoTag);
     if (pg.moves.empty() && redo.empty()) return std::string("no moves");
 
-    main_.reverse = side == "black";
-    main_.WhatPlayer = opponent == "human" ? Opponent::Human : Opponent::Computer;
-    main_.difficulty() = *difficulty;
-    ReplayedGame replayed = replayGame(reg, pg, redo, main_.WhatPlayer == Opponent::Human, !main_.reverse);
-    if (!replayed.game) return replayed.error;
-    if (replayed.game->getGameState() != GAMESTATE::ALIVE) return std::string("the game had ended");
-    reg.Game = std::move(replayed.game);
-    GAME& g = *reg.Game;
-
-    main_.achievementRankMatch = match == "achievement";
-    main_.isPuzzleGameMatch = match == "puzzle";
-    restoreDrawOffers(g, pg.tag("DrawOffers"));
-    if (character) {
-        main_._cardLabel = *character;
-        main_._chessMatchInfo->part("CharactersIcons")->setStateLabel(*character);
-        main_._chessMatchInfo->setVisible(true);
-        main_.services().clocks->setSeconds(clocks->first, clocks->second);
+    Match::Record record{.opponent = opponent == "human" ? Opponent::Human : Opponent::Computer,
+                         .reverse = side == "black",
+                         .difficulty = *difficulty,
+                         .kind = match == "achievement" ? Match::Kind::Achievement
+                                 : match == "puzzle"    ? Match::Kind::Puzzle
+                                                        : Match::Kind::Ordinary,
+                         .character = character,
+                         .clocks = clocks};
+    // The computer player takes its strength from the difficulty when it is made.
+    const int before = main_.difficulty();
+    main_.difficulty() = record.difficulty;
+    ReplayedGame replayed = replayGame(reg, pg, redo, record.opponent == Opponent::Human, !record.reverse);
+    if (!replayed.game || replayed.game->getGameState() != GAMESTATE::ALIVE) {
+        main_.difficulty() = before;
+        return replayed.game ? std::string("the game had ended") : replayed.error;
     }
+    reg.Game = std::move(replayed.game);
+    restoreDrawOffers(*reg.Game, pg.tag("DrawOffers"));
+    main_.resumeMatch(record);
     return std::nullopt;
 }
 
@@ -295,7 +229,7 @@ void Resume::restoreDrawOffers(GAME& g, const std::optional<std::string>& tag) {
     std::string why;
     for (const std::string_view w : words(*tag)) {
         if (next) {
-            why = "\"" + std::string(nextOfferWord) + "\" is not last";
+            why = std::string(1, '"').append(nextOfferWord).append("\" is not last");
         } else if (w == nextOfferWord) {
             next = true;
             continue;
@@ -321,21 +255,15 @@ bool Resume::restore() {
     applySettings();
     const std::optional<std::string> text = main_.platform().storedValues().get(gameKey);
     if (!text) return false;
-    const bool reverse = main_.reverse;
-    const Opponent opponent = main_.WhatPlayer;
-    const int difficulty = main_.difficulty();
     if (const std::optional<std::string> why = loadGame(*text)) {
         main_.platform().log("Stored game ignored: " + *why);
-        main_.reverse = reverse;
-        main_.WhatPlayer = opponent;
-        main_.difficulty() = difficulty;
         lastGame_ = *text;  // so that the next write takes it away
         return false;
     }
     lastGame_ = *text;
 
     GAME& g = *main_.Game();
-    if (main_.boardOrderDisplayer) main_.boardOrderDisplayer->setState(main_.reverse ? 2 : 1);
+    if (main_.boardOrderDisplayer) main_.boardOrderDisplayer->setState(main_.match().reverse() ? 2 : 1);
     main_.displayAllPosition();
     main_.ShowCursor(g.currentMove > 0 ? TEXTIO::squareToString(g.moveList[g.currentMove - 1].to) : "");
     main_.updateList();
@@ -347,7 +275,7 @@ bool Resume::restore() {
     main_.firstLaunch = false;
     // The board with the menu closed: the in-game buttons as the menu's closing shows them.
     main_.services().menu->tweenInitComplete();
-    if (main_._chessMatchInfo->visible()) {
+    if (main_.cardMatch()) {
         const PLAYER* toMove = g.pos.whiteMove ? g.whitePlayer.get() : g.blackPlayer.get();
         if (toMove->isHumanPlayer()) {
             main_.services().clocks->startPlayer();
@@ -356,7 +284,7 @@ bool Resume::restore() {
         }
     }
     // A puzzle is played by the computer alone; the board takes no taps meanwhile.
-    main_.setBoardInput(!main_.isPuzzleGameMatch);
+    main_.setBoardInput(!main_.match().isPuzzleGameMatch());
     return true;
 }
 

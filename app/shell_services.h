@@ -17,8 +17,9 @@ class Main;
 class MenuService {
 public:
     virtual ~MenuService() = default;
-    // Creates the panels inside the menu layer (start-up step 8); the new game panel's start
-    // button runs startHandler before anything of its own.
+    // Creates the panels inside the menu layer, once, while Main is put on the stage (after the
+    // registry, before the overlay buttons); the new game panel's start button runs startHandler
+    // before anything of its own.
     virtual void createPanels(platform::Graphic& menuContainer, std::function<void()> startHandler) = 0;
     // Opens the menu over the board.
     virtual void onNewGame() = 0;

@@ -37,7 +37,7 @@ TEST_F(BoardMarksTest, TheLastMoveStaysMarkedThroughASelection) {
     for (const auto& piece : m().piecesArray)
         EXPECT_LT(m().guiContainer->childIndex(*m().lastMoveTo), m().guiContainer->childIndex(*piece));
     // Turned, the marks go with the squares.
-    m().reverse = true;
+    m().match().setReverse(true);
     m().displayAllPosition();
     EXPECT_EQ(markedSquare(m().lastMoveTo), "e4");
 }
@@ -66,7 +66,7 @@ TEST_F(BoardMarksTest, CoordinatesFollowTheBoardsTurn) {
     };
     for (const Case c : {Case{false, "a", "8"}, Case{true, "h", "1"}}) {
         SCOPED_TRACE(c.reverse);
-        m().reverse = c.reverse;
+        m().match().setReverse(c.reverse);
         m().displayAllPosition();
         ASSERT_EQ(m().coordinates.size(), 16u);
         const auto& file = m().coordinates[0];

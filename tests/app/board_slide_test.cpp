@@ -47,7 +47,7 @@ protected:
     Point placeOf(const std::string& sq) const {
         int column = sq[0] - 'a';
         int row = 8 - (sq[1] - '0');
-        if (m().reverse) {
+        if (m().match().reverse()) {
             column = 7 - column;
             row = 7 - row;
         }
@@ -220,7 +220,7 @@ TEST_F(BoardSlideTest, EachKindOfMoveSlidesThenStandsOnItsSquare) {
     twoPersonGame();
     for (const SlideCase& c : cases) {
         SCOPED_TRACE(c.name);
-        m().reverse = c.reverse;
+        m().match().setReverse(c.reverse);
         setPosition(c.fen);
         ASSERT_FALSE(m().sliding());
         const std::vector<std::string> before = picture().onSquares;

@@ -62,7 +62,7 @@ TEST_F(BoardViewTest, PiecesAndTraysStandWhereTheyShould) {
         SCOPED_TRACE(c.name);
         const FenResult r = m().reg()->TextIO.readFEN(c.fen);
         ASSERT_TRUE(r);
-        m().reverse = c.reverse;
+        m().match().setReverse(c.reverse);
         m().SetUpBoard(*r.pos);
         const auto& graphics = c.onBoard ? m().piecesArray : m().missingPiecesArray;
         if (*c.kind) {
@@ -104,7 +104,7 @@ TEST_F(BoardViewTest, PiecesStackRowByRowFromTheTopInBothOrientations) {
     ASSERT_TRUE(r);
     for (const bool reverse : {false, true}) {
         SCOPED_TRACE(reverse);
-        m().reverse = reverse;
+        m().match().setReverse(reverse);
         m().SetUpBoard(*r.pos);
         ASSERT_EQ(m().piecesArray.size(), 20u);
         for (size_t i = 1; i < m().piecesArray.size(); i++) {
@@ -132,7 +132,7 @@ TEST_F(BoardViewTest, CursorNeedsASquareName) {
         EXPECT_EQ(m().cursorAt, "");
         EXPECT_FALSE(p.isShown(*m().cursor));
     }
-    m().reverse = true;
+    m().match().setReverse(true);
     m().ShowCursor("e4");
     EXPECT_EQ(m().cursor->x(), 155);
     EXPECT_EQ(m().cursor->y(), 155);
@@ -195,7 +195,7 @@ TEST_F(BoardViewTest, PawnOnTheSeventhRankBecomesAQueen) {
 
 TEST_F(BoardViewTest, ReversedBoardMapsTapsToTheTurnedSquares) {
     startGame();
-    m().reverse = true;
+    m().match().setReverse(true);
     m().displayAllPosition();
     tapSquare("d2");  // on the screen near the top
     EXPECT_EQ(m().cursorAt, "d2");

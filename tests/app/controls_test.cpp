@@ -219,7 +219,7 @@ TEST_F(ControlsTest, UndoBetweenTwoPeopleTakesBackOnePlyAlsoAfterTheMenuWasOpene
     p.advance(1000);
     p.tapOn(*m().newGameMc->part("closeBtn"));
     p.advance(1000);
-    ASSERT_EQ(m().WhatPlayer, Opponent::Computer);
+    ASSERT_EQ(m().match().WhatPlayer(), Opponent::Computer);
     tapOption(m().undo_BTN);
     EXPECT_EQ(game().currentMove, 1);
 }

@@ -165,7 +165,7 @@ private:
     void tapSquare(const std::string& sq) {
         int column = sq[0] - 'a';
         int row = 8 - (sq[1] - '0');
-        if (m().reverse) {
+        if (m().match().reverse()) {
             column = 7 - column;
             row = 7 - row;
         }

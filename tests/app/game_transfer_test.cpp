@@ -61,7 +61,7 @@ protected:
         }
     };
     Snapshot snapshot() {
-        return {&game(), fen(), uci(game().moveList), game().currentMove, m().reverse, rows()};
+        return {&game(), fen(), uci(game().moveList), game().currentMove, m().match().reverse(), rows()};
     }
 
     // A game against the computer with a move each.
@@ -213,7 +213,7 @@ TEST_F(GameTransferTest, APastedFenOrPgnBecomesTheGameInPlay) {
         EXPECT_EQ(fen(), c.fen);
         EXPECT_EQ(game().currentMove, c.moves);
         EXPECT_EQ(static_cast<int>(game().moveList.size()), c.moves);
-        EXPECT_EQ(m().reverse, c.userBlack);
+        EXPECT_EQ(m().match().reverse(), c.userBlack);
         const PLAYER* toMove = game().pos.whiteMove ? game().whitePlayer.get() : game().blackPlayer.get();
         const PLAYER* other = game().pos.whiteMove ? game().blackPlayer.get() : game().whitePlayer.get();
         EXPECT_TRUE(toMove->isHumanPlayer());

@@ -48,7 +48,7 @@ TEST_F(MainLoopTest, FirstGameIsReadyWithTheUserOnWhiteAtDifficulty60) {
     ASSERT_NE(computer, nullptr);
     EXPECT_EQ(computer->maxDepth, 2);
     EXPECT_EQ(computer->maxNodes, 60 * 500);
-    EXPECT_FALSE(m().reverse);
+    EXPECT_FALSE(m().match().reverse());
     EXPECT_FALSE(m().firstLaunch);
     EXPECT_EQ(record().sounds, std::vector<std::string>{"INTRO"});
     EXPECT_EQ(record().menuOpenings, 1);
@@ -131,7 +131,7 @@ TEST_F(MainLoopTest, WithBlackChosenTheComputerMovesFirstOnATurnedBoard) {
     startUp();
     m().choosePlayerSide(Side::Black);
     p.tapOn(*m().newGameMc->part("startBtn"));
-    EXPECT_TRUE(m().reverse);
+    EXPECT_TRUE(m().match().reverse());
     EXPECT_EQ(m().boardOrderDisplayer->state(), 2);
     EXPECT_FALSE(game().whitePlayer->isHumanPlayer());
     const auto king = placesOf(m().piecesArray, "whiteKingMc");
@@ -200,7 +200,7 @@ TEST_F(MainLoopTest, GameOverFollowsTheBoardOrientation) {
     for (const EndCase& c : cases) {
         SCOPED_TRACE(GAMESTATE::message(c.state) + (c.reverse ? " reversed" : ""));
         p.advance(5000);
-        m().reverse = c.reverse;
+        m().match().setReverse(c.reverse);
         const size_t sounds = endSounds().size();
         const int openings = record().menuOpenings;
         m().GameOver(c.state);
@@ -293,7 +293,7 @@ TEST_F(MainLoopTest, ClosingTheRootObjectLeavesNothingBehindOnTheStage) {
 
 TEST_F(MainLoopTest, PuzzleMatchLetsTheComputerPlayBothSidesWithoutDelay) {
     startGame();
-    m().isPuzzleGameMatch = true;
+    m().match().setKind(Match::Kind::Puzzle);
     // Each search waits for the slide of the move before it.
     ASSERT_TRUE(runUntil([&] { return game().currentMove >= 4; }, 1200));
     EXPECT_EQ(m().autoButton->state(), 2);
@@ -301,7 +301,7 @@ TEST_F(MainLoopTest, PuzzleMatchLetsTheComputerPlayBothSidesWithoutDelay) {
     // Each move is shown at once: the board already holds the last one.
     const MOVE last = game().moveList[game().currentMove - 1];
     EXPECT_EQ(m().cursorAt, TEXTIO::squareToString(last.to));
-    m().isPuzzleGameMatch = false;
+    m().match().endPuzzle();
     p.advance(20);
     EXPECT_EQ(m().autoButton->state(), 1);
 }

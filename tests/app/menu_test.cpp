@@ -135,7 +135,7 @@ TEST(NewGamePanelLabel, TheLevelsEloStandsBesideTheNumber) {
 TEST_F(MenuTest, HumanChosenThenMenuReopenedShowsTheComputerAgain) {
     openedMenu();
     p.tapOn(*m().newGameMc->part("humanSideBtn"));
-    EXPECT_EQ(m().WhatPlayer, Opponent::Human);
+    EXPECT_EQ(m().match().WhatPlayer(), Opponent::Human);
     EXPECT_TRUE(markerOn("opponentDisplayer", "humanSideBtn"));
     EXPECT_FALSE(p.isShown(*panel().pinMC));
     EXPECT_FALSE(p.isShown(*panel().sliderMC));
@@ -144,11 +144,11 @@ TEST_F(MenuTest, HumanChosenThenMenuReopenedShowsTheComputerAgain) {
     EXPECT_TRUE(m().boardInputEnabled());
     p.advance(1000);
     EXPECT_FALSE(p.isShown(*m().menuContainer));
-    EXPECT_EQ(m().WhatPlayer, Opponent::Human);  // until the next opening
+    EXPECT_EQ(m().match().WhatPlayer(), Opponent::Human);  // until the next opening
     p.tapOn(*m().menuBTN);
     p.advance(1000);
     EXPECT_FALSE(m().boardInputEnabled());
-    EXPECT_EQ(m().WhatPlayer, Opponent::Computer);
+    EXPECT_EQ(m().match().WhatPlayer(), Opponent::Computer);
     EXPECT_TRUE(markerOn("opponentDisplayer", "computerSideBtn"));
     EXPECT_TRUE(p.isShown(*panel().pinMC));
     p.tapOn(*m().newGameMc->part("startBtn"));
@@ -159,7 +159,7 @@ TEST_F(MenuTest, HumanChosenThenMenuReopenedShowsTheComputerAgain) {
 TEST_F(MenuTest, RandomSideGivesEachSideAboutHalfTheTime) {
     openedMenu();
     p.tapOn(*m().newGameMc->part("randomSideBtn"));
-    EXPECT_EQ(m().playerSide, Side::Random);
+    EXPECT_EQ(m().match().playerSide(), Side::Random);
     EXPECT_TRUE(markerOn("sideDisplayer", "randomSideBtn"));
     std::mt19937 rng(2024);
     std::uniform_real_distribution<double> uniform(0, 1);
@@ -169,8 +169,8 @@ TEST_F(MenuTest, RandomSideGivesEachSideAboutHalfTheTime) {
     for (int i = 0; i < starts; i++) {
         m().onNewGame();
         p.tapOn(*m().newGameMc->part("startBtn"));
-        black += m().reverse;
-        ASSERT_EQ(game().whitePlayer->isHumanPlayer(), !m().reverse);
+        black += m().match().reverse();
+        ASSERT_EQ(game().whitePlayer->isHumanPlayer(), !m().match().reverse());
     }
     // Binomial(200, 1/2): 100 ± 3 standard deviations (about 21).
     EXPECT_GT(black, 79);
@@ -184,7 +184,7 @@ TEST_F(MenuTest, BlackChosenOnThePanelTurnsTheBoardAndTheComputerMovesFirst) {
     openedMenu();
     p.tapOn(*m().newGameMc->part("blackSideBtn"));
     p.tapOn(*m().newGameMc->part("startBtn"));
-    EXPECT_TRUE(m().reverse);
+    EXPECT_TRUE(m().match().reverse());
     EXPECT_EQ(record().interstitials, 1);
     ASSERT_TRUE(runUntil([&] { return lastRow() == "Your move!"; }));
     EXPECT_EQ(game().currentMove, 1);
@@ -218,7 +218,7 @@ TEST_F(MenuTest, TheFullStrengthCardAnswersAMoveWhenItsSecondIsUp) {
     openedMenu();
     playCharacter("Orvane");
     EXPECT_EQ(m().difficulty(), COMP_PLAYER::FULL_STRENGTH);
-    EXPECT_EQ(m()._cardLabel, "Orvane");
+    EXPECT_EQ(m().match().cardLabel(), "Orvane");
     EXPECT_EQ(m()._chessMatchInfo->part("CharactersIcons")->stateLabel(), "Orvane");
     EXPECT_TRUE(m()._chessMatchInfo->visible());
     p.advance(1000);
@@ -256,7 +256,7 @@ TEST_F(MenuTest, EveryCharacterPlaysAtItsDifficulty) {
             p.tapOn(*cardsPart("GoRight"));
         p.tapOn(*cardsPart("Play_Btn"));
         EXPECT_EQ(m().difficulty(), difficulty);
-        EXPECT_EQ(m()._cardLabel, name);
+        EXPECT_EQ(m().match().cardLabel(), name);
         EXPECT_EQ(m()._chessMatchInfo->part("CharactersIcons")->stateLabel(), name);
         const auto* computer = dynamic_cast<const COMP_PLAYER*>(game().blackPlayer.get());
         ASSERT_NE(computer, nullptr);
@@ -276,9 +276,9 @@ TEST_F(MenuTest, CardStartResetsTheClocksAndTheUsersClockStartsASecondLater) {
     clocks().startOpponent();
     const int ads = record().interstitials;
     playCharacter("Dave");
-    EXPECT_FALSE(m().reverse);
+    EXPECT_FALSE(m().match().reverse());
     EXPECT_TRUE(game().whitePlayer->isHumanPlayer());
-    EXPECT_EQ(m().WhatPlayer, Opponent::Computer);
+    EXPECT_EQ(m().match().WhatPlayer(), Opponent::Computer);
     EXPECT_TRUE(p.isShown(*m()._chessMatchInfo));
     EXPECT_EQ(record().interstitials, ads + 1);
     EXPECT_EQ(clockText("tempoPlayer"), "00:00:00");
@@ -365,7 +365,7 @@ TEST_F(MenuTest, AchievementStartWaitsForTheNextAchievementAndHidesTheOptions) {
     EXPECT_EQ(a.mc->part("loginMC")->state(), 2);
     const int ads = record().interstitials;
     menu().newAchievementMatch();
-    EXPECT_TRUE(m().achievementRankMatch);
+    EXPECT_TRUE(m().match().achievementRankMatch());
     EXPECT_EQ(m().difficulty(), 0);
     p.advance(1000);
     EXPECT_TRUE(p.isShown(*m().menuBTN));
@@ -388,10 +388,10 @@ TEST_F(MenuTest, AchievementStartWaitsForTheNextAchievementAndHidesTheOptions) {
     // A card start leaves the match kind as it was; a new game panel start clears it.
     m().onNewGame();
     playCharacter("Abby");
-    EXPECT_TRUE(m().achievementRankMatch);
+    EXPECT_TRUE(m().match().achievementRankMatch());
     m().onNewGame();
     menu().openNewGame();
-    EXPECT_FALSE(m().achievementRankMatch);
+    EXPECT_FALSE(m().match().achievementRankMatch());
     p.advance(1000);
     EXPECT_TRUE(p.isShown(*m().gameOptBTN));
 }
@@ -401,9 +401,9 @@ TEST_F(MenuTest, PuzzleStartLetsTheComputerPlayAtDifficultyZeroWithoutAnAdvert) 
     m().choosePlayerSide(Side::Black);
     const int ads = record().interstitials;
     menu().newPuzzleMatch();
-    EXPECT_TRUE(m().isPuzzleGameMatch);
-    EXPECT_FALSE(m().achievementRankMatch);
-    EXPECT_FALSE(m().reverse);
+    EXPECT_TRUE(m().match().isPuzzleGameMatch());
+    EXPECT_FALSE(m().match().achievementRankMatch());
+    EXPECT_FALSE(m().match().reverse());
     EXPECT_EQ(m().difficulty(), 0);
     EXPECT_EQ(record().interstitials, ads);
     EXPECT_FALSE(m()._chessMatchInfo->visible());

@@ -14,7 +14,7 @@ protected:
         p.tapOn(*m().newGameMc->part("startBtn"));
         p.advance(1500);
         ASSERT_TRUE(m().boardInputEnabled());
-        m().reverse = reverse;
+        m().match().setReverse(reverse);
     }
     std::string lastMove() { return TEXTIO::moveToUCIString(game().moveList.back()); }
     platform::Point placeOf(const std::string& sq) {
@@ -47,7 +47,7 @@ TEST_F(PromotionTest, EachPieceOfTheChoiceGoesIntoTheMoveText) {
     startTwoPersonGame(false);
     for (const ChoiceCase& c : cases) {
         SCOPED_TRACE(c.move);
-        m().reverse = c.reverse;
+        m().match().setReverse(c.reverse);
         setPosition(c.fen);
         tapSquare(c.from);
         tapSquare(c.to);

@@ -362,7 +362,7 @@ TEST(QtAppTest, WithSoundStartsAndPlaysToAMate) {
     ASSERT_TRUE(waitUntil([&] { return m.Act && m.services().menu->isOpen(); }, 60000));
     pump(1000);
     click(p, m.newGameMc->part("humanSideBtn")->localToGlobal({10, 10}));
-    ASSERT_EQ(m.WhatPlayer, Opponent::Human);
+    ASSERT_EQ(m.match().WhatPlayer(), Opponent::Human);
     click(p, m.newGameMc->part("startBtn")->localToGlobal({75, 25}));
     ASSERT_TRUE(waitUntil([&] { return m.boardInputEnabled() && !m.services().menu->isOpen(); }, 5000));
     pump(1200);
@@ -619,7 +619,7 @@ TEST(QtAppTest, SlowMenuChoosesACharacterAndTheClocksRun) {
         click(p, part->localToGlobal({part->width() / 2, part->height() / 2}));
     };
     clickPart(m.newGameMc, "blackSideBtn");
-    EXPECT_EQ(m.playerSide, Side::Black);
+    EXPECT_EQ(m.match().playerSide(), Side::Black);
     click(p, m.services().menu->navRight()->localToGlobal({0, 0}));
     pump(1300);
     EXPECT_EQ(cards->x(), 0);
@@ -632,7 +632,7 @@ TEST(QtAppTest, SlowMenuChoosesACharacterAndTheClocksRun) {
     clickPart(cards, "Play_Btn");
     ASSERT_TRUE(waitUntil([&] { return m.boardInputEnabled() && !m.services().menu->isOpen(); }, 5000));
     EXPECT_EQ(m.difficulty(), 10);
-    EXPECT_FALSE(m.reverse);
+    EXPECT_FALSE(m.match().reverse());
     EXPECT_TRUE(m._chessMatchInfo->visible());
     EXPECT_EQ(m._chessMatchInfo->part("CharactersIcons")->stateLabel(), "Eve");
     const auto clock = [&](const char* part) { return m._chessMatchInfo->part(part)->text(); };

@@ -90,7 +90,7 @@ Point squareCentre(orvane::app::Main& m, const std::string& sq) {
     using orvane::app::Main;
     int column = sq[0] - 'a';
     int row = 8 - (sq[1] - '0');
-    if (m.reverse) {
+    if (m.match().reverse()) {
         column = 7 - column;
         row = 7 - row;
     }

@@ -75,14 +75,14 @@ TEST_F(QuickReplyTest, SettingsStoredBeforeTheChoiceExistedStillRead) {
     loader = std::make_unique<GameMenuLoader>(
         p, [this](Main& main) { return recordCalls(makeShellServices(main), record_); });
     startUp();
-    EXPECT_EQ(m().playerSide, Side::Black);
+    EXPECT_EQ(m().match().playerSide(), Side::Black);
     EXPECT_FALSE(m().quickReply);
     ASSERT_TRUE(
         p.storedValues().set("settings",
                              "orvane-settings 1\nside=black\nopponent=computer\ndifficulty=80\npieces=3D\n"
                              "review=asked\nreply=soon\n"));
     relaunch();
-    EXPECT_EQ(m().playerSide, Side::White);  // refused as a whole
+    EXPECT_EQ(m().match().playerSide(), Side::White);  // refused as a whole
     EXPECT_FALSE(m().quickReply);
 }
 

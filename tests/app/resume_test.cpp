@@ -84,7 +84,7 @@ TEST_F(ResumeTest, AGameAgainstTheComputerComesBackWithTheMenuClosed) {
     EXPECT_EQ(m().pieceType, pieceType);
     EXPECT_EQ(m().pieceSwapMC->state(), pieceType + 1);
     EXPECT_EQ(m().difficulty(), difficulty);
-    EXPECT_FALSE(m().reverse);
+    EXPECT_FALSE(m().match().reverse());
     EXPECT_TRUE(game().whitePlayer->isHumanPlayer());
     EXPECT_FALSE(game().blackPlayer->isHumanPlayer());
     EXPECT_EQ(m().cursorAt, TEXTIO::squareToString(game().moveList.back().to));  // the last move
@@ -107,7 +107,7 @@ TEST_F(ResumeTest, TwoPeopleWithTheUndoLineAndTheUserOnBlack) {
     m().choosePlayerSide(Side::Black);
     p.tapOn(*m().newGameMc->part("startBtn"));
     p.advance(1500);
-    ASSERT_TRUE(m().reverse);
+    ASSERT_TRUE(m().match().reverse());
     for (const char* mv : {"e2e4", "e7e5", "g1f3", "b8c6"}) ASSERT_TRUE(game().processString(mv));
     ASSERT_TRUE(game().processString("undo"));
     ASSERT_TRUE(game().processString("undo"));
@@ -121,10 +121,10 @@ TEST_F(ResumeTest, TwoPeopleWithTheUndoLineAndTheUserOnBlack) {
     EXPECT_EQ(fen(), position);
     EXPECT_EQ(game().currentMove, 2);
     EXPECT_EQ(game().moveList.size(), 4u);
-    EXPECT_TRUE(m().reverse);
+    EXPECT_TRUE(m().match().reverse());
     EXPECT_EQ(m().boardOrderDisplayer->state(), 2);
-    EXPECT_EQ(m().WhatPlayer, Opponent::Human);
-    EXPECT_EQ(m().playerSide, Side::Black);
+    EXPECT_EQ(m().match().WhatPlayer(), Opponent::Human);
+    EXPECT_EQ(m().match().playerSide(), Side::Black);
     EXPECT_TRUE(game().whitePlayer->isHumanPlayer() && game().blackPlayer->isHumanPlayer());
     ASSERT_TRUE(game().processString("redo"));
     ASSERT_TRUE(game().processString("redo"));
@@ -148,7 +148,7 @@ TEST_F(ResumeTest, ACardMatchKeepsItsCharacterAndClocks) {
     EXPECT_NE(text.find("[Black \"Flin\"]"), std::string::npos);
 
     relaunch();
-    EXPECT_EQ(m()._cardLabel, "Flin");
+    EXPECT_EQ(m().match().cardLabel(), "Flin");
     EXPECT_EQ(m()._chessMatchInfo->part("CharactersIcons")->stateLabel(), "Flin");
     EXPECT_TRUE(m()._chessMatchInfo->visible());
     EXPECT_EQ(m().difficulty(), 75);
@@ -172,7 +172,7 @@ TEST_F(ResumeTest, AFullStrengthMatchComesBackAtFullStrength) {
     relaunch();
     EXPECT_EQ(game().currentMove, 2);
     EXPECT_EQ(m().difficulty(), COMP_PLAYER::FULL_STRENGTH);
-    EXPECT_EQ(m()._cardLabel, "Orvane");
+    EXPECT_EQ(m().match().cardLabel(), "Orvane");
     EXPECT_EQ(m()._chessMatchInfo->part("CharactersIcons")->stateLabel(), "Orvane");
     const auto* computer = dynamic_cast<const COMP_PLAYER*>(game().blackPlayer.get());
     ASSERT_NE(computer, nullptr);
@@ -268,8 +268,8 @@ TEST_F(ResumeTest, APuzzleMatchGoesOnAsAPuzzle) {
     const int moves = game().currentMove;
 
     relaunch();
-    EXPECT_TRUE(m().isPuzzleGameMatch);
-    EXPECT_FALSE(m().achievementRankMatch);
+    EXPECT_TRUE(m().match().isPuzzleGameMatch());
+    EXPECT_FALSE(m().match().achievementRankMatch());
     EXPECT_EQ(m().difficulty(), 0);
     EXPECT_GE(game().currentMove, moves);
     EXPECT_FALSE(m().boardInputEnabled());
@@ -287,7 +287,7 @@ TEST_F(ResumeTest, APuzzleMatchGoesOnAsAPuzzle) {
     userMoveAndReply("e2", "e4");
     EXPECT_EQ(stored(Resume::gameKey)->find("[Match"), std::string::npos);
     relaunch();
-    EXPECT_FALSE(m().isPuzzleGameMatch);
+    EXPECT_FALSE(m().match().isPuzzleGameMatch());
 }
 
 TEST_F(ResumeTest, StoredGamesThatDoNotReadGiveAFreshGameAndALogLine) {
@@ -362,7 +362,7 @@ TEST_F(ResumeTest, StoredSettingsThatDoNotReadAreIgnoredAsAWhole) {
         p.store().clear();
         p.store().preload(Resume::settingsKey, text);
         relaunch();
-        EXPECT_EQ(m().playerSide, Side::White);
+        EXPECT_EQ(m().match().playerSide(), Side::White);
         EXPECT_EQ(m().pieceType, 1);
         EXPECT_TRUE(logged("Stored settings ignored: ", reason));
     }
@@ -372,7 +372,7 @@ TEST_F(ResumeTest, StoredSettingsThatDoNotReadAreIgnoredAsAWhole) {
         Resume::settingsKey,
         "orvane-settings 1\nside=black\nopponent=human\ndifficulty=20\npieces=3D\nreview=asked\n");
     relaunch();
-    EXPECT_EQ(m().playerSide, Side::Black);
+    EXPECT_EQ(m().match().playerSide(), Side::Black);
     EXPECT_EQ(m().pieceType, 0);
     EXPECT_EQ(menu().panelDifficulty(), 20);
     EXPECT_TRUE(m().services().messages->reviewAsked());

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test: a Release build with all
-# tests, then the engine and game tests once more under AddressSanitizer and
-# UndefinedBehaviorSanitizer (with the bounded fuzz runs), built with clang.
+# Installs what is missing, builds everything and runs every test: a Release build (warnings
+# as errors, clang-tidy over its sources) with all tests, then the engine and game tests once
+# more under AddressSanitizer and UndefinedBehaviorSanitizer (with the bounded fuzz runs),
+# built with clang.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -10,6 +11,8 @@ bash scripts/deps.sh
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j "$jobs"
+# clang-tidy (.clang-tidy) over the sources of that build.
+bash scripts/tidy.sh build
 (cd build && ctest -j "$jobs" --output-on-failure --timeout 1200)
 
 # Optimised, with assertions on (no NDEBUG): the position's consistency check after every

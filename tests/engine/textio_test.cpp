@@ -160,10 +160,10 @@ TEST_F(TextIOTest, TolerantFields) {
     EXPECT_EQ(io().readFEN(std::string(100000, ' ')).error, "Too few spaces");
     EXPECT_EQ(io().readFEN("4k3/8/8/8/8/8/8/4K3 w - - 0 " + std::string(100000, '9')).error,
               "Invalid move number");
-    const std::string binary("4k3/8/8/8/8/8/8/4K3\0 w", 23);
+    const std::string binary("4k3/8/8/8/8/8/8/4K3\0 w\0", 23);
     EXPECT_EQ(io().readFEN(binary).error, "Invalid piece");
     EXPECT_EQ(io().readFEN(std::string("\xff\xfe w", 4)).error, "Invalid piece");
-    EXPECT_EQ(io().readFEN(std::string("4k3/8/8/8/8/8/8/4K3 w \x80", 24)).error, "Invalid castling flags");
+    EXPECT_EQ(io().readFEN(std::string("4k3/8/8/8/8/8/8/4K3 w \x80\0", 24)).error, "Invalid castling flags");
 }
 
 TEST_F(TextIOTest, DroppedCastlingRightsAreLogged) {

@@ -60,7 +60,7 @@ void Main::slideLastMove() {
     const auto newPiece = [this](int code, Point at) {
         GraphicPtr p = platform_.createGraphic(pieceKind(pieceKey(code)));
         p->setPosition(at.x, at.y);
-        p->setStateLabel(pieceTypeArray[pieceType]);
+        p->setStateLabel(pieceLook(pieceType).name);
         return p;
     };
 

@@ -129,18 +129,23 @@ void Main::addPiece(const std::string& key, const std::string& square) {
     if (!squareCell(square, column, row)) return;
     GraphicPtr g = platform_.createGraphic(pieceKind(key));
     g->setPosition(boardLeft + cell * column, boardTop + cell * row);
-    g->setStateLabel(pieceTypeArray[pieceType]);
+    g->setStateLabel(pieceLook(pieceType).name);
     piecesArray.push_back(g);
 }
 
 void Main::swapPieces() {
-    pieceType = swap_pieces ? 0 : 1;
-    swap_pieces = !swap_pieces;
-    pieceSwapMC->setState(pieceType + 1);
+    pieceType = nextLook(pieceType);
+    showPieceLook();
     if (!Game()) return;  // before the first game there is nothing to redraw
     displayAllPosition();
     ShowCursor("");
     updateList();
+}
+
+void Main::showPieceLook() {
+    if (!pieceSwapMC) return;
+    pieceSwapMC->setState(pieceType + 1);
+    pieceSwapMC->setText(pieceLook(pieceType).caption);
 }
 
 void Main::ShowCursor(const std::string& square) {

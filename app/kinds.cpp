@@ -3,6 +3,8 @@
 #include <array>
 #include <utility>
 
+#include "looks.h"
+
 namespace orvane::app {
 
 namespace {
@@ -32,7 +34,7 @@ std::vector<KindInfo> makeTable() {
     t.push_back({.name = "whiteSquareMc", .size = square});
     t.push_back({.name = "blackSquareMc", .size = square});
     for (const auto& [key, kind] : pieceKinds)
-        t.push_back({.name = std::string(kind), .size = square, .stateLabels = {"3D", "Flat"}});
+        t.push_back({.name = std::string(kind), .size = square, .stateLabels = lookNames()});
     t.push_back({.name = "cursorDisplayer", .size = square});
     t.push_back({.name = "effectedMc", .size = square});
     t.push_back({.name = "promotionMc", .size = square});

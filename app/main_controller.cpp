@@ -115,7 +115,7 @@ void Main::inseritoInStage() {
 
     pieceSwapMC = platform_.createGraphic("PieceSwap");
     pieceSwapMC->setPosition(start.pieceSwap.x, start.pieceSwap.y);
-    pieceSwapMC->setState(pieceType + 1);  // the look the pieces have
+    showPieceLook();
     pieceSwapMC->onTap([this](platform::Graphic&) { swapPieces(); });
     top.addChild(pieceSwapMC);
 
@@ -428,8 +428,7 @@ void Main::applySettings(const Settings& s) {
     services_.menu->setPanelDifficulty(s.difficulty);
     difficulty() = s.difficulty;
     pieceType = s.pieceType;
-    swap_pieces = pieceType == 1;
-    if (pieceSwapMC) pieceSwapMC->setState(pieceType + 1);
+    showPieceLook();
     services_.messages->setReviewAsked(s.reviewAsked);
     setQuickReply(s.quickReply);
     setSoundOn(s.soundOn);

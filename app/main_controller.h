@@ -71,7 +71,9 @@ public:
     void DrawBoard();
     void SetUpBoard(const POSITION& pos);
     void addPiece(const std::string& key, const std::string& square);
+    // The piece-set button: the next look of the list, and the button showing the look.
     void swapPieces();
+    void showPieceLook();
     void ShowCursor(const std::string& square);
     void ShowEffectedCell(const std::string& move);
     void removeEffected();
@@ -194,8 +196,7 @@ public:
     bool orientType = true;
 
     // Board view state.
-    int pieceType = 1;
-    bool swap_pieces = true;
+    int pieceType = 1;  // the look of the pieces on the board, an index into pieceTypeArray
     std::string cursorAt;
     std::vector<platform::GraphicPtr> squares;
     std::vector<platform::GraphicPtr> piecesArray;

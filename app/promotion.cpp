@@ -47,7 +47,7 @@ void Main::offerPromotion(const std::string& move) {
         GraphicPtr piece =
             platform_.createGraphic(pieceKind(std::string(white ? "w" : "b") + promotionLetters[i]));
         piece->setPosition(x, y);
-        piece->setStateLabel(pieceTypeArray[pieceType]);
+        piece->setStateLabel(pieceLook(pieceType).name);
         guiContainer->addChild(piece);
         promotionArray.push_back(piece);
     }

@@ -30,8 +30,7 @@ std::string settingsText(const Settings& s) {
     t += std::string("side=") + sideName(s.side) + "\n";
     t += std::string("opponent=") + (s.opponent == Opponent::Human ? "human" : "computer") + "\n";
     t += "difficulty=" + std::to_string(s.difficulty) + "\n";
-    const int look = s.pieceType >= 0 && s.pieceType < lookCount ? s.pieceType : 0;
-    t += std::string("pieces=") + pieceTypeArray[static_cast<std::size_t>(look)] + "\n";
+    t += std::string("pieces=") + pieceLook(s.pieceType).name + "\n";
     t += std::string("review=") + (s.reviewAsked ? "asked" : "not asked") + "\n";
     t += std::string("reply=") + (s.quickReply ? "quick" : "pause") + "\n";
     t += std::string("sound=") + (s.soundOn ? "on" : "off") + "\n";
@@ -59,11 +58,10 @@ SettingsRead readSettings(std::string_view text) {
             return refuse("a setting given twice");
     }
     if (first) return refuse("empty");
-    const std::map<std::string, std::vector<std::string>> choices = {
-        {"side", {"white", "black", "random"}},
-        {"opponent", {"computer", "human"}},
-        {"pieces", std::vector<std::string>(pieceTypeArray.begin(), pieceTypeArray.end())},
-        {"review", {"asked", "not asked"}}};
+    const std::map<std::string, std::vector<std::string>> choices = {{"side", {"white", "black", "random"}},
+                                                                     {"opponent", {"computer", "human"}},
+                                                                     {"pieces", lookNames()},
+                                                                     {"review", {"asked", "not asked"}}};
     for (const auto& [name, allowed] : choices) {
         const auto it = values.find(name);
         if (it == values.end()) return refuse("no " + name);

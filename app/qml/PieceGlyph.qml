@@ -1,5 +1,6 @@
-// A chess piece drawn from the chess glyphs of the DejaVu Sans font, in two looks: "3D" (a
-// raised body with a drop shadow and a rim light) and "Flat" (plain ink outline and fill).
+// A chess piece drawn from the chess glyphs of the DejaVu Sans font, in each of the piece looks,
+// named by the state labels: "3D" (a raised body with a drop shadow and a rim light) and "Flat"
+// (plain ink outline and fill). A look's glyphs show while the piece has its label.
 import QtQuick
 
 Item {
@@ -12,7 +13,8 @@ Item {
     property int stateNumber: 1
     property string stateLabel: ""
 
-    readonly property bool flat: stateNumber === 2
+    // The first look until a state is set.
+    readonly property string look: stateLabel !== "" ? stateLabel : stateLabels[0]
     readonly property int index: "kqrbnp".indexOf(piece)
     readonly property string filled: String.fromCharCode(0x265A + index)
     readonly property string outline: String.fromCharCode(0x2654 + index)
@@ -29,21 +31,21 @@ Item {
 
     // 3D
     Glyph {
-        visible: !root.flat
+        visible: root.look === "3D"
         x: root.width * 0.05
         y: root.height * 0.06
         text: root.filled
         color: "#55000000"
     }
     Glyph {
-        visible: !root.flat
+        visible: root.look === "3D"
         text: root.filled
         color: root.white ? "#f6ead2" : "#3a2f2a"
         style: Text.Outline
         styleColor: root.white ? "#6b5640" : "#0c0a09"
     }
     Glyph {
-        visible: !root.flat
+        visible: root.look === "3D"
         x: -root.width * 0.015
         y: -root.height * 0.015
         text: root.outline
@@ -52,12 +54,12 @@ Item {
     }
     // Flat
     Glyph {
-        visible: root.flat
+        visible: root.look === "Flat"
         text: root.filled
         color: root.white ? "#ffffff" : "#1b1b1b"
     }
     Glyph {
-        visible: root.flat
+        visible: root.look === "Flat"
         text: root.outline
         color: root.white ? "#1b1b1b" : "#1b1b1b"
     }

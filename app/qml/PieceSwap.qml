@@ -1,9 +1,10 @@
-// The piece-set button: state 1 after choosing "3D", state 2 after "Flat".
+// The piece-set button: state n after choosing look n; its text is that look's caption.
 import QtQuick
 
 OverlayButton {
     property var stateLabels: ["", ""]
     property int stateNumber: 1
+    property string text: ""
     symbol: "\u265E"
-    caption: stateNumber === 2 ? "flat" : "3D"
+    caption: text
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "kinds.h"
+#include "looks.h"
 #include "shell_fixture.h"
 
 namespace orvane::app {
@@ -147,6 +148,22 @@ TEST_F(BoardViewTest, PieceSetButtonAlternatesTheLooks) {
         for (const auto& g : m().piecesArray) EXPECT_EQ(g->stateLabel(), label);
         // The trays keep the kind's first look.
         for (const auto& g : m().missingPiecesArray) EXPECT_EQ(g->state(), 1);
+    }
+}
+
+// Every look of the list in turn, from the one after the start look round to it again; the button
+// shows the caption of the look the pieces have.
+TEST_F(BoardViewTest, PieceSetButtonGoesThroughEveryLookWithItsCaption) {
+    startGame();
+    const int start = m().pieceType;
+    EXPECT_EQ(m().pieceSwapMC->text(), pieceLook(start).caption);
+    for (int press = 1; press <= lookCount; press++) {
+        const int look = (start + press) % lookCount;
+        SCOPED_TRACE(pieceLook(look).name);
+        p.tapOn(*m().pieceSwapMC);
+        EXPECT_EQ(m().pieceType, look);
+        EXPECT_EQ(m().pieceSwapMC->text(), pieceLook(look).caption);
+        for (const auto& g : m().piecesArray) EXPECT_EQ(g->stateLabel(), pieceLook(look).name);
     }
 }
 

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
+#include "looks.h"
 #include "menu_fixture.h"
+#include "settings.h"
 
 namespace orvane::app {
 namespace {
@@ -376,6 +378,26 @@ TEST_F(ResumeTest, StoredSettingsThatDoNotReadAreIgnoredAsAWhole) {
     EXPECT_EQ(m().pieceType, 0);
     EXPECT_EQ(menu().panelDifficulty(), 20);
     EXPECT_TRUE(m().services().messages->reviewAsked());
+}
+
+// Every look of the list is stored by its name and read back; a name not in the list is refused.
+TEST(StoredSettingsTest, EveryPieceLookReadsBackAndOthersAreRefused) {
+    for (int look = 0; look < lookCount; look++) {
+        SCOPED_TRACE(pieceLook(look).name);
+        const Settings s{.side = Side::Random, .difficulty = 33, .pieceType = look, .quickReply = true};
+        const std::string text = settingsText(s);
+        EXPECT_NE(text.find(std::string("\npieces=") + pieceLook(look).name + "\n"), std::string::npos);
+        const SettingsRead read = readSettings(text);
+        ASSERT_TRUE(read.settings) << read.error;
+        EXPECT_EQ(read.settings->pieceType, look);
+        EXPECT_EQ(read.settings->side, Side::Random);
+        EXPECT_EQ(read.settings->difficulty, 33);
+        EXPECT_TRUE(read.settings->quickReply);
+    }
+    const SettingsRead other = readSettings(
+        "orvane-settings 1\nside=black\nopponent=human\ndifficulty=20\npieces=Wooden\nreview=asked\n");
+    EXPECT_FALSE(other.settings);
+    EXPECT_EQ(other.error, "pieces \"Wooden\" is not known");
 }
 
 TEST_F(ResumeTest, FinishedGamesAreNotKeptAndRefusedWritesAreLogged) {

@@ -16,7 +16,9 @@ const OrvaneLooks = (() => {
   const state = (el) => parseInt(el.dataset.state || "1", 10);
   const label = (el) => el.dataset.label || "";
 
-  // A chess piece from the font's chess glyphs, in the looks "3D" and "Flat".
+  // A chess piece from the font's chess glyphs: a shadow and a fill (the filled glyph) under an
+  // ink (the outline glyph). Each piece look shows and colours these layers in the style sheet,
+  // by the piece's state label.
   function piece(white, letter) {
     const index = "kqrbnp".indexOf(letter);
     const filled = String.fromCodePoint(0x265a + index);
@@ -24,10 +26,8 @@ const OrvaneLooks = (() => {
     return (el) => {
       el.classList.add("piece", white ? "white" : "black");
       add(el, "glyph shadow", filled);
-      add(el, "glyph body", filled);
-      add(el, "glyph rim", outline);
-      add(el, "glyph flatFill", filled);
-      add(el, "glyph flatInk", outline);
+      add(el, "glyph fill", filled);
+      add(el, "glyph ink", outline);
       el._resized = (w, h) => { el.style.fontSize = Math.min(w, h) * 0.88 + "px"; };
       el._resized(parseFloat(el.style.width), parseFloat(el.style.height));
     };
@@ -98,8 +98,9 @@ const OrvaneLooks = (() => {
     reOrient: overlay("\u21bb"),
     MenuBTN: overlay("\u2630"),
     PieceSwap: (el) => {
-      overlay("\u265e", "3D")(el);
-      el._state = (n) => { el._caption.textContent = n === 2 ? "flat" : "3D"; };
+      // The caption is the look's, the button's text.
+      overlay("\u265e", "\u00a0")(el);
+      el._text = (t) => { el._caption.textContent = t; };
     },
     GameOptions: overlay("\u22ef"),
     UNDO_BTN: overlay("\u21b6"),

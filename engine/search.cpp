@@ -16,6 +16,21 @@ constexpr int WINDOW_OPEN = 64000;
 // Root moves from this index on, in iterations from this depth on, are reduced when quiet.
 constexpr int ROOT_LMR_FIRST_MOVE = 3;
 constexpr int ROOT_LMR_MIN_DEPTH = 3;
+// Scaled time, from iteration SCALE_MIN_DEPTH on: CHANGE_BASE plus CHANGE_WEIGHT per change
+// of the best move (a change counts half as much with each later iteration), times one more
+// for each DROP_PER_DOUBLING centipawns the score fell in the last iteration (at most
+// DROP_MAX_FACTOR), times the share factor; the product kept within SCALE_MIN..SCALE_MAX.
+constexpr int SCALE_MIN_DEPTH = 4;
+constexpr double CHANGE_WEIGHT = 0.7;
+constexpr double CHANGE_BASE = 0.8;
+constexpr double DROP_PER_DOUBLING = 160;
+constexpr double DROP_MAX_FACTOR = 1.75;
+constexpr double SCALE_MIN = 0.35;
+constexpr double SCALE_MAX = 2.5;
+
+// The factor for the best move's share of the iteration's nodes: below 1 when it stands
+// out, above when the others took a good part of the effort.
+double shareFactor(double share) { return std::clamp(1.6 - share, 0.6, 1.2); }
 }  // namespace
 
 SEARCH::SEARCH(MOVEGEN& moveGen, EVALUATE& evaluate, const TEXTIO& textIO, const KILLERTABLE& killers,
@@ -47,6 +62,8 @@ SearchResult SEARCH::run(const SearchParts& parts, const POSITION& pos, const st
     search->hardStop(limits.stopFlag, limits.hardTimeMillis, limits.hardNodes);
     search->nodesBetweenTimeCheck = limits.checkInterval;
     search->newIterationMillis = limits.newIterationMillis;
+    search->scaleTime = limits.scaleTime;
+    search->fullStrength = limits.fullStrength;
     search->listener = listener;
     if (listener.running) listener.running(search.get());
     SearchResult r;
@@ -101,6 +118,13 @@ MOVE SEARCH::iterativeDeepening(MoveList& moves, int maxDepth, int maxNodesLimit
         pos.unMakeMove(m, ui);
         return score;
     };
+
+    // What the scaled time looks at: the soft limits as given, the best move and the score of
+    // the last iteration, and the decaying count of best-move changes.
+    const double baseSoft = minTimeMillis, baseIteration = newIterationMillis;
+    const MOVE* lastBest = nullptr;
+    int lastIterationScore = 0;
+    double changes = 0;
 
     // Iterative deepening: one iteration per depth, an aspiration window around the last score.
     for (int depth = 1; !StopSearch; depth++) {
@@ -212,10 +236,37 @@ MOVE SEARCH::iterativeDeepening(MoveList& moves, int maxDepth, int maxNodesLimit
             prevScore = bestScore;
             if (depth > 1) std::stable_sort(root.begin() + 1, root.end(), SortByNodes);
         }
+        if (scaleTime && !StopSearch) {
+            changes /= 2;
+            if (lastBest && lastBest != bestMove) changes += 1;
+            if (depth >= SCALE_MIN_DEPTH) {
+                double all = 0;
+                for (const MoveInfo& r : root) all += r.nodes;
+                const double share = all > 0 ? root[0].nodes / all : 1;
+                const double drop = std::max(0, lastIterationScore - bestMove->score);
+                const double scale = (CHANGE_BASE + CHANGE_WEIGHT * changes) *
+                                     std::min(DROP_MAX_FACTOR, 1 + drop / DROP_PER_DOUBLING) *
+                                     shareFactor(share);
+                scaleTimeLimits(baseSoft, baseIteration, std::clamp(scale, SCALE_MIN, SCALE_MAX));
+            }
+            lastBest = bestMove;
+            lastIterationScore = bestMove->score;
+        }
     }
     // Closing statistics.
     notifyStats();
     return *bestMove;
+}
+
+void SEARCH::scaleTimeLimits(double baseSoft, double baseIteration, double scale) {
+    if (baseSoft >= 0) {
+        minTimeMillis = baseSoft * scale;
+        if (maxTimeMillis >= 0) minTimeMillis = std::min(minTimeMillis, maxTimeMillis);
+    }
+    if (baseIteration >= 0) {
+        newIterationMillis = baseIteration * scale;
+        if (minTimeMillis >= 0) newIterationMillis = std::min(newIterationMillis, minTimeMillis);
+    }
 }
 
 namespace {

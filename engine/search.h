@@ -57,6 +57,14 @@ struct SearchLimits {
     int checkInterval = 5000;  // nodes between two looks at the clock and the limits
     bool verbose = false;      // progress lines in the log, and the listener's lines
     bool bestFirst = false;    // root moves in the order of their ordering scores, not the list's
+    // minTimeMillis and newIterationMillis are the times of a move of ordinary difficulty:
+    // after each iteration both are scaled up while the best move changes or the score
+    // drops, and down while one move takes nearly all the nodes; the soft limit never past
+    // maxTimeMillis.
+    bool scaleTime = false;
+    // The full-strength search: more pruning and reductions than the levels' search, which
+    // stays as it is with this off.
+    bool fullStrength = false;
 };
 
 // A progress report: a new best line at depth, or a bound on it.
@@ -220,6 +228,8 @@ public:
 
 private:
     int cutOffLine(int ply);
+    // The soft limits for the next iteration from how the one just ended went.
+    void scaleTimeLimits(double baseSoft, double baseIteration, double scale);
     // The periodic check of the clock and the limits; true once the tree must unwind.
     bool limitsReached();
     bool hardStopDue(double now) const {
@@ -248,6 +258,8 @@ private:
     double tStart = 0, tLastStats = 0;
     double minTimeMillis = -1, maxTimeMillis = -1;
     double newIterationMillis = -1;
+    bool scaleTime = false;
+    bool fullStrength = false;
     bool searchNeedMoreTime = false;
     int maxNodes = -1;
     bool verbose = false;

@@ -110,6 +110,7 @@ std::string COMP_PLAYER::getCommand(const POSITION& position) {
         if (fullStrength) {
             limits.checkInterval = FULL_STRENGTH_CHECK_INTERVAL;
             limits.bestFirst = true;
+            limits.fullStrength = true;
         }
         limits.verbose = verbose;
         limits.stopFlag = stopFlag;

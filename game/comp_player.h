@@ -2,7 +2,15 @@
 // otherwise searches within limits derived from one strength number, the difficulty, and
 // claims a draw when it is not ahead and the rules allow one. Beside the difficulties 0..199
 // there is the full-strength player, FULL_STRENGTH, which searches without depth or node
-// limits for about a second a move.
+// limits for about a second a move, with the stronger search (SearchLimits::fullStrength).
+//
+// The clock: the app's clocks only count the time each side has used; no side can run out,
+// so there is nothing to budget against. The computer therefore thinks for fixed times: the
+// levels are bounded by their depth and node limits within DEFAULT_MIN/MAX_TIME_MILLIS, the
+// full-strength player takes FULL_STRENGTH_MILLIS a move, so that a person's wait is the same
+// on every move. Under a real clock (orvane-uci) the rule of time_control.h applies: the
+// levels keep their limits and only shorten them to fit the clock, full strength spends a
+// thirtieth of what is left and most of the increment, scaled by its search.
 #pragma once
 
 #include <atomic>

@@ -117,14 +117,15 @@ public:
 
 // One search of pos from the state of a new game: a fresh table, cleared killers and
 // evaluation caches, so that its nodes do not depend on what was searched before.
-// maxDepth and maxNodes as iterativeDeepening takes them. Without a legal move nothing is
-// searched.
+// maxDepth and maxNodes as iterativeDeepening takes them; fullStrength picks the
+// full-strength search. Without a legal move nothing is searched.
 struct FreshSearch {
     bool searched = false;
     MOVE best;
     int nodes = 0;
 };
-inline FreshSearch searchFromNewGame(Registry& reg, const POSITION& pos, int maxDepth, int maxNodes) {
+inline FreshSearch searchFromNewGame(Registry& reg, const POSITION& pos, int maxDepth, int maxNodes,
+                                     bool fullStrength = false) {
     TRANSP_TABLE tt = reg.TranspositionTable.clone();
     reg.KillerTable.Init1();
     reg.Evaluate.ClearHash();
@@ -136,6 +137,7 @@ inline FreshSearch searchFromNewGame(Registry& reg, const POSITION& pos, int max
     SearchLimits limits;
     limits.maxDepth = maxDepth;
     limits.maxNodes = maxNodes;
+    limits.fullStrength = fullStrength;
     const SearchResult r = SEARCH::run(reg.searchParts(), pos, {}, moves, tt, limits);
     return {true, r.best, r.nodes};
 }

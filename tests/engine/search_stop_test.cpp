@@ -248,5 +248,51 @@ TEST_F(SearchStopTest, HostilePositionsAnswerWithinEveryLimit) {
     }
 }
 
+// Scaled time at a recapture that stands out (the queen taken back) and in a quiet middlegame:
+// under the same limits, on a clock that counts nodes, the scaled search of the recapture
+// ends sooner than the plain one, and neither passes the hard limit.
+TEST_F(SearchStopTest, ScaledTimeSpendsLessWhereOneMoveStandsOut) {
+    struct Case {
+        const char* fen;
+        bool standsOut;
+    };
+    constexpr double kMsNodes = 100;
+    constexpr double kSoft = 600, kIteration = 300, kHard = 4000;
+    for (const Case c : {Case{"rnb1kbnr/pppp1ppp/8/4p3/4P3/5q2/PPPP1PPP/RNB1KB1R w KQkq - 0 4", true},
+                         Case{kMiddlegame, false}}) {
+        long long nodes[2] = {};
+        for (const bool scaled : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.fen << (scaled ? " scaled" : " plain"));
+            TRANSP_TABLE tt = reg->TranspositionTable.clone();
+            tt.nextGeneration();
+            reg->KillerTable.Init1();
+            reg->Evaluate.ClearHash();
+            SEARCH* running = nullptr;
+            SearchParts parts = reg->searchParts();
+            parts.clock = [&running] { return running ? running->nodeCount() / kMsNodes : 0.0; };
+            SearchListener listener;
+            listener.running = [&running](SEARCH* s) { running = s; };
+            POSITION pos = reg->TextIO.readFEN(c.fen).pos.value();
+            MoveList moves;
+            reg->MoveGen.legalMoves(pos, moves);
+            SearchLimits limits;
+            limits.maxDepth = 60;
+            limits.minTimeMillis = kSoft;
+            limits.maxTimeMillis = limits.hardTimeMillis = kHard;
+            limits.newIterationMillis = kIteration;
+            limits.checkInterval = 100;
+            limits.bestFirst = true;
+            limits.scaleTime = scaled;
+            const SearchResult r = SEARCH::run(parts, pos, {}, moves, tt, limits, listener);
+            EXPECT_TRUE(isLegal(c.fen, r.best));
+            EXPECT_LE(r.nodes, kHard * kMsNodes + 100);
+            nodes[scaled] = r.nodes;
+        }
+        if (c.standsOut) {
+            EXPECT_LT(nodes[1], nodes[0]);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace orvane

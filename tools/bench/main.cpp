@@ -13,11 +13,12 @@ namespace {
 
 // Every verb, with its arguments.
 int usage() {
-    std::cerr << "usage: orvane-bench perft <depth> [<FEN>]\n"
-                 "       orvane-bench divide <depth> [<FEN>]\n"
-                 "       orvane-bench eval <FEN>\n"
-                 "       orvane-bench evalspeed [<games>] [<passes>]\n"
-                 "       orvane-bench search [--depth N] [--nodes N] [--seed S] [--signature] [--log]\n";
+    std::cerr
+        << "usage: orvane-bench perft <depth> [<FEN>]\n"
+           "       orvane-bench divide <depth> [<FEN>]\n"
+           "       orvane-bench eval <FEN>\n"
+           "       orvane-bench evalspeed [<games>] [<passes>]\n"
+           "       orvane-bench search [--depth N] [--nodes N] [--seed S] [--full] [--signature] [--log]\n";
     return 2;
 }
 

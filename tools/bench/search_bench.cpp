@@ -31,7 +31,8 @@ int runSearchBench(const SearchBenchOptions& options) {
             std::cerr << "bad bench position " << index << ": " << r.error << "\n";
             return 1;
         }
-        const FreshSearch s = searchFromNewGame(*reg, *r.pos, options.depth - 1, options.maxNodes);
+        const FreshSearch s =
+            searchFromNewGame(*reg, *r.pos, options.depth - 1, options.maxNodes, options.fullStrength);
         if (!s.searched) continue;
         total += s.nodes;
         if (!options.signatureOnly)
@@ -44,7 +45,8 @@ int runSearchBench(const SearchBenchOptions& options) {
         std::fflush(stdout);
         return 0;
     }
-    std::printf("\nNodes searched : %lld\n", total);
+    std::printf("\n%s : %lld\n", options.fullStrength ? "Nodes searched (full strength)" : "Nodes searched",
+                total);
     std::printf("Nodes/second : %lld\n",
                 ms > 0 ? static_cast<long long>(static_cast<double>(total) * 1000.0 / ms) : 0LL);
     std::printf("Time (ms) : %.0f\n", ms);

@@ -12,6 +12,7 @@ struct SearchBenchOptions {
     int maxNodes = -1;
     uint64_t seed = 1;
     bool signatureOnly = false;  // print the node count only
+    bool fullStrength = false;   // the full-strength search, which has a signature of its own
     bool log = false;            // the diagnostic log to stderr
 };
 

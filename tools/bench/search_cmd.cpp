@@ -1,5 +1,6 @@
 // orvane-bench search: iterative deepening over the fixed bench positions. The total node
-// count is the search's signature: the same binary and seed always give the same count.
+// count is the search's signature: the same binary and seed always give the same count. The
+// levels' search and the full-strength search (--full) each have their own.
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -28,11 +29,13 @@ int searchCommand(int argc, char** argv) {
             i++;
         } else if (a == "--signature") {
             options.signatureOnly = true;
+        } else if (a == "--full") {
+            options.fullStrength = true;
         } else if (a == "--log") {
             options.log = true;
         } else {
-            std::cerr
-                << "usage: orvane-bench search [--depth N] [--nodes N] [--seed S] [--signature] [--log]\n";
+            std::cerr << "usage: orvane-bench search [--depth N] [--nodes N] [--seed S] [--full] "
+                         "[--signature] [--log]\n";
             return 2;
         }
     }

@@ -235,9 +235,10 @@ void UciEngine::startHelpers(const Job& job) {
         h->liveNodes = 0;
         // Copies made here: the main search changes the scores of its root list.
         h->thread = std::thread([this, pos = job.pos, hashList = job.hashList, moves = job.moves,
-                                 helper = h.get()]() mutable {
+                                 strong = job.strong, helper = h.get()]() mutable {
             SearchLimits limits;
             limits.maxDepth = UNLIMITED_DEPTH;
+            limits.fullStrength = strong;
             limits.stopFlag = &helperStop;
             limits.checkInterval = TIMED_NODE_CHECK;
             limits.bestFirst = true;
@@ -384,7 +385,10 @@ void UciEngine::position(const std::vector<std::string>& args) {
     }
 }
 
-MoveTime UciEngine::timeFor(const GoParams& p) const { return allocateTime(p.clock); }
+MoveTime UciEngine::timeFor(const GoParams& p) const {
+    // The levels keep the rule they were calibrated under; full strength spends its clock.
+    return strongSearch() ? fullStrengthTime(p.clock) : allocateTime(p.clock);
+}
 
 void UciEngine::go(const std::vector<std::string>& args) {
     GoParams p;
@@ -504,6 +508,7 @@ void UciEngine::go(const std::vector<std::string>& args) {
         }
     } else {
         job.maxDepth = p.depth > 0 ? p.depth - 1 : UNLIMITED_DEPTH;
+        job.strong = strongSearch();
         job.lines = multiPV;
         if (p.nodes >= 0) job.maxNodes = job.hardNodes = static_cast<int>(p.nodes);
         if (!p.ponder && !p.infinite) job.time = timeFor(p);
@@ -580,6 +585,8 @@ void UciEngine::runSearch(Job job) {
             limits.hardTimeMillis = job.time.hard;
             limits.hardNodes = job.hardNodes;
             limits.verbose = true;
+            limits.scaleTime = job.time.scaled;
+            limits.fullStrength = job.strong;
             // Best-ordered first, so that even a search stopped inside its first root move
             // answers with a sensible move. The app's player keeps the generator's order and
             // its own node check.
@@ -648,6 +655,7 @@ MOVE UciEngine::searchLines(Job& job, Progress& run, const SearchListener& liste
             limits.hardNodes = nodesLeft;
             limits.checkInterval = TIMED_NODE_CHECK;
             limits.verbose = true;
+            limits.fullStrength = job.strong;
             // The first search orders the root moves best first; later lists keep the order
             // they are given.
             limits.bestFirst = depth == 1 && k == 0;

@@ -66,6 +66,7 @@ private:
         long long hardNodes = -1;
         MoveTime time;
         bool appLimits = false;  // the computer player's limits (Difficulty 0..199)
+        bool strong = false;     // the full-strength search
         int lines = 1;           // the best moves to report (MultiPV)
     };
     // What a search has done so far, for its info lines.
@@ -102,6 +103,9 @@ private:
     void info(std::string_view text) const;
     void send(std::string_view line) const;
     MoveTime timeFor(const GoParams& p) const;
+    // Full strength, not a level: the stronger search and its clock rule. UCI_LimitStrength
+    // keeps the calibrated search even where it picks the full-strength card's Elo.
+    bool strongSearch() const { return !limitStrength && difficulty < 0; }
 
     Output out;
     mutable std::mutex outMutex;

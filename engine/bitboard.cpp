@@ -143,9 +143,10 @@ void Init_squaresBetween(BITBOARD& bb) {
 
 }  // namespace
 
-// Widths as the description's board diagram gives them, here in square order (rank 1
-// first). Multipliers: the 37 narrowed squares carry the listed ones, the rook a1, rook d4
-// and bishop d4 the description's examples, the rest come from tools/magicgen (seed
+// Widths in square order (rank 1 first); tests/engine/bitboard_test.cpp draws the same
+// tables as boards, rank 8 on top. Multipliers: the 37 narrowed squares (one bit fewer than
+// their relevant squares) carry fixed ones that tools/magicgen only verifies, rook a1, rook
+// d4 and bishop d4 keep known working ones, the rest come from tools/magicgen's search (seed
 // 0x4F5256414E45); the tests check every pattern of every square against a ray walk.
 // clang-format off
 const int BITBOARD::rBits[64] = {

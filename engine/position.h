@@ -47,11 +47,9 @@ public:
     // The empty template: no pieces, white to move, no rights, material sums -9900.
     void Init1() { *this = POSITION(*hash); }
     POSITION clone() const { return *this; }
-    const HASH& hashes() const { return *hash; }
 
     int getPiece(int sq) const { return squares[sq]; }
     int getKingSq(bool white) const { return white ? wKingSq : bKingSq; }
-    int getCastleMask() const { return castleMask; }
     int getEpSquare() const { return epSquare; }
     bool a1Castle() const { return castleMask & A1_CASTLE; }
     bool h1Castle() const { return castleMask & H1_CASTLE; }

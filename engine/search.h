@@ -217,7 +217,6 @@ public:
     // What the tests look at and set up.
     const POSITION& position() const { return pos; }
     int nodeCount() const { return totalNodes; }
-    int selectiveDepth() const { return selDepth; }
     bool stopRequested() const { return StopSearch; }
     KILLERTABLE& killers() { return kt; }
     HISTORY& history() { return ht; }

@@ -1,6 +1,6 @@
-// Tests of the bitboard tables. The expectations come from the description
-// and from reference computations on (file, rank) coordinates written independently of
-// engine/bitboard.cpp.
+// Tests of the bitboard tables. The expectations are the tables' widths drawn as boards,
+// the fixed multipliers, and reference computations on (file, rank) coordinates written
+// independently of engine/bitboard.cpp.
 
 #include "bitboard.h"
 
@@ -71,7 +71,7 @@ int refDirection(int from, int to) {
 }
 
 // clang-format off
-// Widths as the description draws them: rank 8 on top, files a..h.
+// The widths drawn as boards: rank 8 on top, files a..h.
 constexpr int rBitsDiagram[8][8] = {
     {11, 10, 10, 10, 10, 11, 11, 11}, {10, 9, 9, 9, 9, 9, 10, 10},    {11, 10, 10, 10, 10, 10, 10, 11},
     {11, 10, 10, 10, 10, 10, 10, 11}, {11, 10, 10, 10, 10, 10, 10, 11}, {11, 10, 10, 10, 10, 10, 10, 11},

@@ -4,11 +4,11 @@
 // The rule a multiplier must satisfy: for every blocker pattern of the
 // square, index = (pattern * multiplier) >> (64 - width); two patterns that share an index
 // must have the same attack set. On 37 squares the width is one less than the number of
-// relevant squares and the multiplier is fixed by the description; those are only
+// relevant squares and the multiplier is fixed (the lists below); those are only
 // verified here. On the other 91 squares the width equals the number of relevant squares
 // and the multiplier is searched: sparse random candidates (the and of three 64-bit
-// draws) from a fixed seed, so every run prints the same text. Where the description
-// gives an example multiplier (rook a1, rook d4, bishop d4) it is tried first.
+// draws) from a fixed seed, so every run prints the same text. Where a known working
+// multiplier exists (rook a1, rook d4, bishop d4) it is tried first.
 //
 // Usage: orvane-magicgen > magics.txt   (progress and candidate counts go to stderr)
 // Exit status 1 if a listed multiplier fails the rule.
@@ -64,7 +64,8 @@ struct Fixed {
     U64 magic;
 };
 
-// The narrowed squares and their multipliers, as listed in the description.
+// The narrowed squares and their fixed multipliers: with one index bit fewer than relevant
+// squares, only these multipliers keep the table free of harmful collisions.
 constexpr Fixed rookFixed[] = {
     {48, 0x48FFFE99FECFAA00ULL}, {49, 0x48FFFE99FECFAA00ULL}, {50, 0x497FFFADFF9C2E00ULL},
     {51, 0x613FFFDDFFCE9200ULL}, {52, 0xFFFFFFE9FFE7CE00ULL}, {53, 0xFFFFFFF5FFF3E600ULL},
@@ -82,7 +83,7 @@ constexpr Fixed bishopFixed[] = {
     {54, 0xC3FFB7DC36CA8C89ULL}, {55, 0xC3FF8A54F4CA2C89ULL}, {56, 0xFFFFFCFCFD79EDFFULL},
     {57, 0xFC0863FCCB147576ULL}, {62, 0xFC087E8E4BB2F736ULL}, {63, 0x43FF9E4EF4CA2C89ULL},
 };
-// Example multipliers of the description for three of the searched squares.
+// Known working multipliers for three of the searched squares, tried before any search.
 constexpr Fixed rookExamples[] = {{0, 0x0080011084624000ULL}, {27, 0x0A10100180080082ULL}};
 constexpr Fixed bishopExamples[] = {{27, 0x0220208058008042ULL}};
 

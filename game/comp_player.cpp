@@ -13,6 +13,15 @@ COMP_PLAYER::Limits COMP_PLAYER::limitsFor(int difficulty) {
     return {(difficulty + 20) / 40, difficulty * 500};
 }
 
+SearchLimits COMP_PLAYER::fullStrengthLimits() {
+    SearchLimits limits;
+    limits.maxDepth = FULL_STRENGTH_DEPTH;
+    limits.checkInterval = FULL_STRENGTH_CHECK_INTERVAL;
+    limits.bestFirst = true;
+    limits.fullStrength = true;
+    return limits;
+}
+
 COMP_PLAYER::COMP_PLAYER(Registry& registry) : reg(registry) {}
 COMP_PLAYER::~COMP_PLAYER() = default;
 
@@ -99,7 +108,7 @@ std::string COMP_PLAYER::getCommand(const POSITION& position) {
         best = moves.m[0];
         best.score = 0;
     } else {
-        SearchLimits limits;
+        SearchLimits limits = fullStrength ? fullStrengthLimits() : SearchLimits{};
         limits.maxDepth = randomMode ? 1 : maxDepth;
         limits.maxNodes = maxNodes;
         limits.minTimeMillis = minTimeMillis;
@@ -107,11 +116,6 @@ std::string COMP_PLAYER::getCommand(const POSITION& position) {
         // The larger time is also a hard limit: a root move's tree that has not ended by
         // then is cut off where it stands.
         if (!randomMode && maxTimeMillis > 0) limits.hardTimeMillis = maxTimeMillis;
-        if (fullStrength) {
-            limits.checkInterval = FULL_STRENGTH_CHECK_INTERVAL;
-            limits.bestFirst = true;
-            limits.fullStrength = true;
-        }
         limits.verbose = verbose;
         limits.stopFlag = stopFlag;
         SearchListener listener;

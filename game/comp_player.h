@@ -30,6 +30,7 @@ class GAME;
 class Registry;
 class SEARCH;
 struct MoveList;
+struct SearchLimits;
 
 class COMP_PLAYER : public PLAYER {
 public:
@@ -51,6 +52,9 @@ public:
     // 64 MB, and evaluation caches of 2^16 slots): a second a move fills a million slots,
     // and the unbounded caches would grow to hundreds of MB within a game.
     static constexpr int FULL_STRENGTH_TT_BITS = 22;
+    // The full-strength search without its clock or budget: the player adds its times, the
+    // game review a node budget. Every search that plays or judges at full strength starts here.
+    static SearchLimits fullStrengthLimits();
 
     // The registry's prototype; Init1 (stage 2 of the start-up) gives it its limits.
     explicit COMP_PLAYER(Registry& registry);

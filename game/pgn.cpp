@@ -257,6 +257,11 @@ std::string PGN::escapeTagValue(std::string_view value) {
 
 std::string PGN::write(const POSITION& start, const std::vector<MOVE>& moves, std::string_view result,
                        const PgnTags& tags) const {
+    return write(start, moves, result, tags, {});
+}
+
+std::string PGN::write(const POSITION& start, const std::vector<MOVE>& moves, std::string_view result,
+                       const PgnTags& tags, const std::vector<PgnMoveNote>& notes) const {
     const std::string res = isResult(result) ? std::string(result) : "*";
     const std::string fen = textIO.toFEN(start);
 
@@ -287,17 +292,50 @@ std::string PGN::write(const POSITION& start, const std::vector<MOVE>& moves, st
         if (!line.empty()) line += ' ';
         line += token;
     };
+    // A black move after a comment or variation is numbered again, as at the start.
+    bool numberBlack = true;
     POSITION p = start;
     for (std::size_t i = 0; i < moves.size(); i++) {
         if (p.whiteMove) {
             addToken(std::to_string(p.fullMoveCounter) + ".");
-        } else if (i == 0) {
+        } else if (numberBlack) {
             addToken(std::to_string(p.fullMoveCounter) + "...");
         }
+        numberBlack = false;
+        const POSITION before = p;
         addToken(textIO.moveToString(p, moves[i]));
         UNDOINFO ui;
         p.makeMove(moves[i], ui);
         textIO.fixupEPSquare(p);
+        if (i >= notes.size()) continue;
+        const PgnMoveNote& note = notes[i];
+        for (const int nag : note.nags) addToken(std::string(1, '$').append(std::to_string(nag)));
+        if (!note.comment.empty()) {
+            // A '}' would end the comment early.
+            std::string c = note.comment;
+            std::replace(c.begin(), c.end(), '}', ')');
+            addToken("{" + c + "}");
+            numberBlack = true;
+        }
+        if (!note.variation.empty()) {
+            POSITION v = before;
+            std::string first = "(";
+            for (std::size_t k = 0; k < note.variation.size(); k++) {
+                if (v.whiteMove) {
+                    addToken(first + std::to_string(v.fullMoveCounter) + ".");
+                } else if (k == 0) {
+                    addToken(first + std::to_string(v.fullMoveCounter) + "...");
+                }
+                first.clear();
+                std::string san = textIO.moveToString(v, note.variation[k]);
+                if (k + 1 == note.variation.size()) san += ")";
+                addToken(first + san);
+                UNDOINFO vui;
+                v.makeMove(note.variation[k], vui);
+                textIO.fixupEPSquare(v);
+            }
+            numberBlack = true;
+        }
     }
     addToken(res);
     out += line + "\n";

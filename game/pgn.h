@@ -50,6 +50,14 @@ struct PgnReadResult {
     explicit operator bool() const { return game.has_value(); }
 };
 
+// What is written behind one move of the game: numeric annotation glyphs ($n), a comment and a
+// variation, the moves that could have been played instead (from the position before the move).
+struct PgnMoveNote {
+    std::vector<int> nags = {};
+    std::string comment = {};  // without its braces; none when empty
+    std::vector<MOVE> variation = {};
+};
+
 class PGN {
 public:
     // Movetext lines are broken before they pass this length.
@@ -61,6 +69,9 @@ public:
     // ("1-0", "0-1", "1/2-1/2"; anything else is written as "*").
     std::string write(const POSITION& start, const std::vector<MOVE>& moves, std::string_view result,
                       const PgnTags& tags) const;
+    // The same with notes[i] behind moves[i] (notes may be shorter than moves).
+    std::string write(const POSITION& start, const std::vector<MOVE>& moves, std::string_view result,
+                      const PgnTags& tags, const std::vector<PgnMoveNote>& notes) const;
     // The moves played in the game (those taken back are left out) and its result.
     std::string write(const GAME& game, const PgnTags& tags) const;
 

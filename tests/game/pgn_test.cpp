@@ -323,4 +323,36 @@ TEST_F(PgnFixture, SanToMoveNamesTheMove) {
     }
 }
 
+TEST_F(PgnFixture, WritesNotesBehindMovesAndReadsThemBackAsTheGame) {
+    // Coordinate moves played from pos on; pos ends after them.
+    auto line = [&](POSITION& pos, std::vector<const char*> texts) {
+        std::vector<MOVE> out;
+        for (const char* t : texts) {
+            out.push_back(*reg->TextIO.stringToMove(pos, t));
+            UNDOINFO ui;
+            pos.makeMove(out.back(), ui);
+            reg->TextIO.fixupEPSquare(pos);
+        }
+        return out;
+    };
+    // From a set position with Black to move: a note on Black's first move (the number comes
+    // again after it), one with a variation from White's move and a '}' in its comment, then
+    // none.
+    const POSITION start = *reg->TextIO.readFEN("4k3/8/8/8/8/8/4P3/4K3 b - - 0 30").pos;
+    POSITION p = start;
+    const std::vector<MOVE> moves = line(p, {"e8d7", "e2e4", "d7d6", "e1e2"});
+    POSITION beforeE4 = start;
+    line(beforeE4, {"e8d7"});
+    const std::vector<PgnMoveNote> notes = {
+        {{6}, "[%eval 0.35]", {}},
+        {{2, 14}, "a {brace}", line(beforeE4, {"e1d2", "d7e6"})},
+    };
+    const std::string text = pgn.write(start, moves, "*", PgnTags{}, notes);
+    EXPECT_EQ(text.substr(text.find("\n\n") + 2),
+              "30... Kd7 $6 {[%eval 0.35]} 31. e4 $2 $14 {a {brace)} (31. Kd2 Ke6) 31... Kd6\n32. Ke2 *\n");
+    const PgnReadResult back = pgn.read(text);
+    ASSERT_TRUE(back) << back.error;
+    EXPECT_EQ(coordinates(back.game->moves), (std::vector<std::string>{"e8d7", "e2e4", "d7d6", "e1e2"}));
+}
+
 }  // namespace

@@ -9,6 +9,9 @@
 //     --quiet           print only command results, refused lines and the end-of-game message
 //     --log             write the diagnostic log to stderr
 //     --pgn FILE        when the program ends, write the game to FILE as PGN (replacing it)
+//   orvane-cli --review FILE [--nodes N]
+//     --review FILE     review the game of a PGN file: the annotated PGN and a line per side
+//     --nodes           the review's search budget per position
 //
 // With both sides played by the computer the game runs to its end (at most 400 plies),
 // then the move list and the result are printed.
@@ -41,6 +44,8 @@
 #include "large_block_source.h"
 #include "pgn.h"
 #include "registry.h"
+#include "review.h"
+#include "review_mode.h"
 
 using namespace orvane;
 
@@ -54,6 +59,8 @@ struct Options {
     int difficulty = 60;
     std::optional<uint64_t> seed;
     std::string pgnFile;
+    std::string reviewFile;
+    int reviewNodes = ReviewSettings::DEFAULT_NODES;
 };
 
 constexpr int maxComputerPlies = 400;
@@ -425,7 +432,8 @@ std::string writeAtomically(const std::string& path, const std::string* text) {
 
 constexpr const char* usage =
     "usage: orvane-cli [--white human|computer] [--black human|computer] [--difficulty 0-199]\n"
-    "                  [--seed <n>] [--quiet] [--log] [--pgn FILE]\n";
+    "                  [--seed <n>] [--quiet] [--log] [--pgn FILE]\n"
+    "       orvane-cli --review FILE [--nodes N]\n";
 
 }  // namespace
 
@@ -451,6 +459,11 @@ int main(int argc, char** argv) {
         } else if (std::strcmp(argv[i], "--pgn") == 0 && hasValue && argv[i + 1][0] != '\0') {
             opt.pgnFile = argv[i + 1];
             i++;
+        } else if (std::strcmp(argv[i], "--review") == 0 && hasValue && argv[i + 1][0] != '\0') {
+            opt.reviewFile = argv[++i];
+        } else if (std::strcmp(argv[i], "--nodes") == 0 && hasValue && parseInt(argv[i + 1], 1, INT_MAX, v)) {
+            opt.reviewNodes = static_cast<int>(v);
+            i++;
         } else if (std::strcmp(argv[i], "--seed") == 0 && hasValue && parseInt(argv[i + 1], 0, LONG_MAX, v)) {
             opt.seed = static_cast<uint64_t>(v);
             i++;
@@ -460,6 +473,10 @@ int main(int argc, char** argv) {
         }
     }
     std::ios::sync_with_stdio(false);
+    if (!opt.reviewFile.empty()) {
+        catchInterrupts();
+        return reviewFile(opt.reviewFile, opt.reviewNodes, interrupted);
+    }
     auto reg = makeRegistry(opt.seed ? *opt.seed : static_cast<uint64_t>(steadyMillis()), largeBlockSource());
     if (opt.log) reg->log.sink = [](std::string_view s) { std::cerr << s << '\n'; };
     if (!opt.pgnFile.empty()) {

@@ -70,8 +70,9 @@ struct ReviewSettings {
     // positions) takes some 4 s here and well under 15 s in a browser.
     static constexpr int DEFAULT_NODES = 60000;
     // The logistic scale of winChance for this engine's centipawns, fitted to the results of
-    // its own games (tools/review_bench/fit_scale.mjs).
-    static constexpr double DEFAULT_WIN_SCALE = 0.00368208;
+    // its own games (tools/review_bench/fit_scale.mjs: 136 games of orvane-uci against itself
+    // at eight difficulties, 16988 positions judged by the review at 60000 nodes).
+    static constexpr double DEFAULT_WIN_SCALE = 0.004138;
     static constexpr double INACCURACY = 10, MISTAKE = 20, BLUNDER = 30;
     // Plies of the better line kept for each move.
     static constexpr int LINE_PLIES = 8;

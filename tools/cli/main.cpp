@@ -9,9 +9,10 @@
 //     --quiet           print only command results, refused lines and the end-of-game message
 //     --log             write the diagnostic log to stderr
 //     --pgn FILE        when the program ends, write the game to FILE as PGN (replacing it)
-//   orvane-cli --review FILE [--nodes N]
+//   orvane-cli --review FILE [--nodes N] [--scale K]
 //     --review FILE     review the game of a PGN file: the annotated PGN and a line per side
 //     --nodes           the review's search budget per position
+//     --scale           the logistic scale of its winning chances (centipawns to 0..100)
 //
 // With both sides played by the computer the game runs to its end (at most 400 plies),
 // then the move list and the result are printed.
@@ -44,7 +45,6 @@
 #include "large_block_source.h"
 #include "pgn.h"
 #include "registry.h"
-#include "review.h"
 #include "review_mode.h"
 
 using namespace orvane;
@@ -60,7 +60,7 @@ struct Options {
     std::optional<uint64_t> seed;
     std::string pgnFile;
     std::string reviewFile;
-    int reviewNodes = ReviewSettings::DEFAULT_NODES;
+    ReviewSettings review;
 };
 
 constexpr int maxComputerPlies = 400;
@@ -368,6 +368,14 @@ private:
     int computerPlies = 0;
 };
 
+bool parseScale(const char* text, double& out) {
+    char* end = nullptr;
+    const double v = std::strtod(text, &end);
+    if (end == text || *end != '\0' || !(v > 0 && v < 1)) return false;
+    out = v;
+    return true;
+}
+
 bool parseInt(const char* text, long lo, long hi, long& out) {
     char* end = nullptr;
     errno = 0;
@@ -433,7 +441,7 @@ std::string writeAtomically(const std::string& path, const std::string* text) {
 constexpr const char* usage =
     "usage: orvane-cli [--white human|computer] [--black human|computer] [--difficulty 0-199]\n"
     "                  [--seed <n>] [--quiet] [--log] [--pgn FILE]\n"
-    "       orvane-cli --review FILE [--nodes N]\n";
+    "       orvane-cli --review FILE [--nodes N] [--scale K]\n";
 
 }  // namespace
 
@@ -462,7 +470,10 @@ int main(int argc, char** argv) {
         } else if (std::strcmp(argv[i], "--review") == 0 && hasValue && argv[i + 1][0] != '\0') {
             opt.reviewFile = argv[++i];
         } else if (std::strcmp(argv[i], "--nodes") == 0 && hasValue && parseInt(argv[i + 1], 1, INT_MAX, v)) {
-            opt.reviewNodes = static_cast<int>(v);
+            opt.review.nodesPerPosition = static_cast<int>(v);
+            i++;
+        } else if (std::strcmp(argv[i], "--scale") == 0 && hasValue &&
+                   parseScale(argv[i + 1], opt.review.winScale)) {
             i++;
         } else if (std::strcmp(argv[i], "--seed") == 0 && hasValue && parseInt(argv[i + 1], 0, LONG_MAX, v)) {
             opt.seed = static_cast<uint64_t>(v);
@@ -475,7 +486,7 @@ int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
     if (!opt.reviewFile.empty()) {
         catchInterrupts();
-        return reviewFile(opt.reviewFile, opt.reviewNodes, interrupted);
+        return reviewFile(opt.reviewFile, opt.review, interrupted);
     }
     auto reg = makeRegistry(opt.seed ? *opt.seed : static_cast<uint64_t>(steadyMillis()), largeBlockSource());
     if (opt.log) reg->log.sink = [](std::string_view s) { std::cerr << s << '\n'; };

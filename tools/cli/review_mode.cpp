@@ -50,7 +50,7 @@ std::string summaryLine(const char* side, const SideSummary& s) {
 
 }  // namespace
 
-int reviewFile(const std::string& path, int nodesPerPosition, const std::atomic<bool>& stop) {
+int reviewFile(const std::string& path, const ReviewSettings& settings, const std::atomic<bool>& stop) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         std::cerr << "orvane-cli: cannot read " << path << '\n';
@@ -64,8 +64,6 @@ int reviewFile(const std::string& path, int nodesPerPosition, const std::atomic<
         std::cerr << "orvane-cli: " << path << " is not a game: " << read.error << '\n';
         return 1;
     }
-    ReviewSettings settings;
-    settings.nodesPerPosition = nodesPerPosition;
     std::string error;
     const std::unique_ptr<GAME_REVIEW> made = GAME_REVIEW::make(*read.game, settings, &error);
     if (!made) {
@@ -85,7 +83,8 @@ int reviewFile(const std::string& path, int nodesPerPosition, const std::atomic<
         return 1;
     }
     PgnTags tags = tagsOf(*read.game);
-    tags.extra.emplace_back("Annotator", "Orvane, " + std::to_string(nodesPerPosition) + " nodes a position");
+    tags.extra.emplace_back("Annotator",
+                            "Orvane, " + std::to_string(settings.nodesPerPosition) + " nodes a position");
     std::cout << review.annotatedPGN(read.game->result, tags) << '\n'
               << summaryLine("White", review.summary(true)) << '\n'
               << summaryLine("Black", review.summary(false)) << '\n';

@@ -75,12 +75,13 @@ export function nagClass(nags) {
 }
 
 // orvane-cli --review on one game: { text, millis } (the time is the process's wall time).
-export function reviewGame(cli, pgn, nodes) {
+export function reviewGame(cli, pgn, nodes, scale) {
   const dir = mkdtempSync(join(tmpdir(), 'orvane-review-'));
   const file = join(dir, 'game.pgn');
   writeFileSync(file, pgn);
   const args = ['--review', file];
   if (nodes) args.push('--nodes', String(nodes));
+  if (scale) args.push('--scale', String(scale));
   const t0 = Date.now();
   return new Promise((resolve, reject) => {
     const p = spawn(cli, args, { stdio: ['ignore', 'pipe', 'pipe'] });

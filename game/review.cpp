@@ -88,6 +88,7 @@ GAME_REVIEW::GAME_REVIEW(std::unique_ptr<Registry> r, const POSITION& start, std
                          ReviewSettings s)
     : ownRegistry(std::move(r)),
       reg(*ownRegistry),
+      book(reg.TextIO, reg.MoveGen, noSkipping, reg.log),
       settings_(s),
       moves_(std::move(moves)),
       tt(reg.TranspositionTable.clone()) {
@@ -101,6 +102,7 @@ GAME_REVIEW::GAME_REVIEW(std::unique_ptr<Registry> r, const POSITION& start, std
         positions_.push_back(p);
     }
     for (const POSITION& p : positions_) keys_.push_back(p.zobristHash());
+    book.initBook(false);
 }
 
 GAME_REVIEW::~GAME_REVIEW() = default;
@@ -186,8 +188,8 @@ bool GAME_REVIEW::run(const std::function<bool(int, int)>& progress, const std::
 }
 
 bool GAME_REVIEW::isBookMove(int ply) const {
-    const auto it = reg.Book.bookMap.find(positions_[ply].zobristHash() & 0xFFFFFF);
-    if (it == reg.Book.bookMap.end()) return false;
+    const auto it = book.bookMap.find(positions_[ply].zobristHash() & 0xFFFFFF);
+    if (it == book.bookMap.end()) return false;
     return std::any_of(it->second.begin(), it->second.end(),
                        [&](const BookEntry& b) { return b.move.equalsMove(moves_[ply]); });
 }

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "book.h"
 #include "pgn.h"
 #include "position.h"
 #include "tt.h"
@@ -136,6 +137,10 @@ private:
 
     std::unique_ptr<Registry> ownRegistry;
     Registry& reg;
+    // Every line of the opening book: the player's book skips lines at random, and a move
+    // from any of them is a book move.
+    Random noSkipping = [] { return 0.0; };
+    BOOK book;
     ReviewSettings settings_;
     std::vector<MOVE> moves_;
     std::vector<POSITION> positions_;  // before each move, then the last

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <numeric>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,35 @@ TEST_F(ReviewFixture, FindsTheKnownTurnsOfSmallGames) {
         }
         for (const double w : review->whiteWinChances()) EXPECT_GE(w, g.whiteAtLeast);
     }
+}
+
+TEST_F(ReviewFixture, EveryLineOfTheBookIsBookWhateverLinesTheStartUpSkipped) {
+    // The built-in lines (16-bit words, 0 between lines), every seventh one: the player's book
+    // of a registry leaves out lines at random, the review's knows them all.
+    const std::span<const uint8_t> data = BOOK::BookBin();
+    std::vector<std::vector<MOVE>> lines(1);
+    for (std::size_t i = 0; i + 1 < data.size(); i += 2) {
+        const unsigned w = data[i] * 256u + data[i + 1];
+        if (w == 0) {
+            lines.emplace_back();
+            continue;
+        }
+        lines.back().push_back(MOVE(w & 63, (w >> 6) & 63, PIECE::EMPTY, 0));
+    }
+    ReviewSettings quick;
+    quick.nodesPerPosition = 300;
+    int reviewedLines = 0;
+    for (std::size_t l = 0; l < lines.size(); l += 7) {
+        if (lines[l].empty()) continue;
+        SCOPED_TRACE("line " + std::to_string(l));
+        std::string error;
+        auto review = GAME_REVIEW::make(TEXTIO::startPosFEN, lines[l], quick, &error);
+        ASSERT_TRUE(review) << error;
+        ASSERT_TRUE(review->run());
+        for (const MoveReview& m : review->moves()) EXPECT_EQ(m.kind, MoveClass::Book) << m.san;
+        reviewedLines++;
+    }
+    EXPECT_GT(reviewedLines, 30);
 }
 
 TEST_F(ReviewFixture, OneBlunderAmongGoodMovesPullsTheGameAccuracyDown) {

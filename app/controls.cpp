@@ -4,11 +4,8 @@
 
 namespace orvane::app {
 
-using platform::Ease;
-
 namespace {
 
-constexpr double unfoldSeconds = 0.75;
 constexpr double foldAfterSeconds = 4;
 
 std::string twoDigits(int n) {
@@ -110,25 +107,31 @@ void MatchClocks::show(const char* part, const ClockCounters& c) {
 
 // Options, undo and help ---------------------------------------------------------------------
 
+std::vector<OptionButtons::Entry> Main::optionEntries() {
+    const auto action = [this](const char* name) { return [this, name] { gameActionSelect(name); }; };
+    const auto transfer = [this](const char* name) { return [this, name] { transferSelect(name); }; };
+    const auto option = [this](const char* name) { return [this, name] { gameOptionsSelect(name); }; };
+    const auto actions = [this] { return gameActionsAvailable(); };
+    const auto inGame = [this] { return Game() != nullptr; };
+    const auto text = [](const char* t) { return [t] { return std::string(t); }; };
+    // Name, kind, handler, offered when, text.
+    return {
+        {"undo_BTN", "UNDO_BTN", option("undo_BTN")},
+        {"help_BTN", "HELP_BTN", option("help_BTN")},
+        {"resign_BTN", "ActionButton", action("resign_BTN"), actions,
+         [this] { return actionText("resign_BTN"); }},
+        {"draw_BTN", "ActionButton", action("draw_BTN"), actions, [this] { return actionText("draw_BTN"); }},
+        {"copy_BTN", "ActionButton", transfer("copy_BTN"), inGame, text("Copy game")},
+        {"paste_BTN", "ActionButton", transfer("paste_BTN"), inGame,
+         [this] { return std::string(pasteAsked_ ? confirmTapText : "Paste position"); }},
+    };
+}
+
 void Main::gameOptionsSelect(const std::string& name) {
     if (name == "gameOptBTN") {
-        // A fold still running would hide the two at its end, after they have come out again.
-        for (const platform::GraphicPtr& b : {undo_BTN, help_BTN}) {
-            platform_.killTweensOf(*b);
-            b->setVisible(true);
-        }
-        const double ox = gameOptBTN->x();
-        const double oy = gameOptBTN->y();
-        if (platform::isLandscape(platform_.orientation())) {
-            const double w = gameOptBTN->width();
-            platform_.tween(*undo_BTN, unfoldSeconds, {.x = ox + w}, Ease::Out);
-            platform_.tween(*help_BTN, unfoldSeconds, {.x = ox + 2 * w}, Ease::Out);
-        } else {
-            const double h = gameOptBTN->height();
-            platform_.tween(*undo_BTN, unfoldSeconds, {.y = oy + h}, Ease::Out);
-            platform_.tween(*help_BTN, unfoldSeconds, {.y = oy + 2 * h}, Ease::Out);
-        }
-        unfoldGameActions();
+        pendingAction_.clear();
+        pasteAsked_ = false;
+        options_.unfold();
         // The first tap's fold stands: it cancels the later ones when it runs.
         platform_.delayedCall(foldAfterSeconds, call::closeGameOptions, [this] { closeGameOptions(); });
         return;
@@ -175,49 +178,24 @@ void Main::gameOptionsSelect(const std::string& name) {
     }
 }
 
-void Main::unfoldOptionButtons(
-    std::initializer_list<std::pair<platform::GraphicPtr, platform::Point>> buttons) {
-    for (const auto& [b, at] : buttons) {
-        platform_.killTweensOf(*b);
-        b->setVisible(true);
-        platform_.tween(*b, unfoldSeconds, {.x = at.x, .y = at.y}, Ease::Out);
-    }
-}
-
-void Main::foldOptionButtons(std::initializer_list<platform::GraphicPtr> buttons) {
-    const double ox = gameOptBTN->x();
-    const double oy = gameOptBTN->y();
-    for (const platform::GraphicPtr& b : buttons) {
-        if (!b->visible()) continue;
-        platform_.tween(*b, unfoldSeconds, {.x = ox, .y = oy}, Ease::Out,
-                        [b = b.get()] { b->setVisible(false); });
-    }
-}
-
-void Main::hideOptionButtons(std::initializer_list<platform::GraphicPtr> buttons) {
-    for (const platform::GraphicPtr& b : buttons) {
-        if (!b) continue;
-        platform_.killTweensOf(*b);
-        b->setPosition(gameOptBTN->x(), gameOptBTN->y());
-        b->setVisible(false);
-    }
-}
-
 void Main::keepOptionsOutForASecondTap() {
+    options_.refreshTexts();
     platform_.killDelayedCallsTo(call::closeGameOptions);
     platform_.delayedCall(foldAfterSeconds, call::closeGameOptions, [this] { closeGameOptions(); });
 }
 
 void Main::closeGameOptions() {
     platform_.killDelayedCallsTo(call::closeGameOptions);
-    foldGameActions();
-    const double ox = gameOptBTN->x();
-    const double oy = gameOptBTN->y();
-    platform_.tween(*undo_BTN, unfoldSeconds, {.x = ox, .y = oy}, Ease::Out);
-    platform_.tween(*help_BTN, unfoldSeconds, {.x = ox, .y = oy}, Ease::Out, [this] {
-        undo_BTN->setVisible(false);
-        help_BTN->setVisible(false);
-    });
+    pendingAction_.clear();
+    pasteAsked_ = false;
+    options_.fold();
+}
+
+void Main::hideGameOptions() {
+    platform_.killDelayedCallsTo(call::closeGameOptions);
+    pendingAction_.clear();
+    pasteAsked_ = false;
+    options_.hide();
 }
 
 }  // namespace orvane::app

@@ -6,27 +6,12 @@
 
 namespace orvane::app {
 
-using platform::GraphicPtr;
-
 namespace {
 
 const char* const resignText = "Resign";
 const char* const confirmText = confirmTapText;
 
 }  // namespace
-
-void Main::createGameActions() {
-    resign_BTN = platform_.createGraphic("ActionButton");
-    resign_BTN->setName("resign_BTN");
-    draw_BTN = platform_.createGraphic("ActionButton");
-    draw_BTN->setName("draw_BTN");
-    for (const GraphicPtr& b : {resign_BTN, draw_BTN}) {
-        b->setVisible(false);
-        b->onTap([this](platform::Graphic& g) { gameActionSelect(g.name()); });
-        gameOptionsContainer->addChildAt(b, 0);  // under the options button while folded
-    }
-    createTransferButtons();
-}
 
 std::string Main::drawCommand() {
     GAME* g = Game();
@@ -45,42 +30,13 @@ bool Main::gameActionsAvailable() {
     return p->isHumanPlayer();
 }
 
-void Main::showActionTexts() {
+std::string Main::actionText(const std::string& name) {
+    if (pendingAction_ == name) return confirmText;
+    if (name == "resign_BTN") return resignText;
     const std::string draw = drawCommand();
-    resign_BTN->setText(pendingAction_ == "resign_BTN" ? confirmText : resignText);
-    draw_BTN->setText(pendingAction_ == "draw_BTN"     ? confirmText
-                      : draw == "draw accept"          ? "Accept draw"
-                      : draw.starts_with("draw offer") ? "Offer draw"
-                                                       : "Claim draw");
-}
-
-void Main::unfoldGameActions() {
-    pendingAction_.clear();
-    unfoldTransfer();
-    if (!gameActionsAvailable()) return;
-    showActionTexts();
-    const double ox = gameOptBTN->x();
-    const double oy = gameOptBTN->y();
-    const double w = gameOptBTN->width();
-    const double h = gameOptBTN->height();
-    const bool landscape = platform::isLandscape(platform_.orientation());
-    // A second row beside undo and help (a second column in portrait).
-    const platform::Point resignAt{ox + w, oy + h};
-    const platform::Point drawAt =
-        landscape ? platform::Point{ox + 2 * w, oy + h} : platform::Point{ox + w, oy + 2 * h};
-    unfoldOptionButtons({{resign_BTN, resignAt}, {draw_BTN, drawAt}});
-}
-
-void Main::foldGameActions() {
-    pendingAction_.clear();
-    foldTransfer();
-    if (resign_BTN) foldOptionButtons({resign_BTN, draw_BTN});
-}
-
-void Main::hideGameActions() {
-    pendingAction_.clear();
-    hideTransfer();
-    hideOptionButtons({resign_BTN, draw_BTN});
+    return draw == "draw accept"            ? "Accept draw"
+           : draw.starts_with("draw offer") ? "Offer draw"
+                                            : "Claim draw";
 }
 
 void Main::gameActionSelect(const std::string& name) {
@@ -91,7 +47,6 @@ void Main::gameActionSelect(const std::string& name) {
     if (pendingAction_ != name) {
         // The first tap asks for a second one; the options stay out for it.
         pendingAction_ = name;
-        showActionTexts();
         keepOptionsOutForASecondTap();
         return;
     }

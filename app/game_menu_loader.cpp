@@ -100,17 +100,9 @@ void GameMenuLoader::checkPositions(const std::string& kind) {
 
 void GameMenuLoader::arrange(const std::string& kind, bool animate) {
     Main& m = *gioco;
-    // Undo and help unfold along the column or the row; turned the other way they fold, as
-    // they do for the orientation button.
-    if (kind != kind_) {
-        platform_.killDelayedCallsTo(call::closeGameOptions);
-        for (const platform::GraphicPtr& b : {m.undo_BTN, m.help_BTN}) {
-            platform_.killTweensOf(*b);
-            b->setPosition(m.gameOptBTN->x(), m.gameOptBTN->y());
-            b->setVisible(false);
-        }
-        m.hideGameActions();
-    }
+    // The option buttons unfold along the column or the row; turned the other way they go back
+    // at once, as they do for the orientation button.
+    if (kind != kind_) m.hideGameOptions();
     kind_ = kind;
     const bool landscape = kind == "landscape";
     const ScreenLayout l = computeLayout({.screen = platform_.fullScreenSize(),
@@ -161,7 +153,7 @@ void GameMenuLoader::arrange(const std::string& kind, bool animate) {
     slide(*m.pieceSwapMC, {.x = l.pieceSwap.x, .y = l.pieceSwap.y});
     slide(*m.menuBTN, {.x = l.menuButton.x, .y = l.menuButton.y});
     slide(*m._chessMatchInfo, {.x = l.matchInfo.x, .y = l.matchInfo.y});
-    slide(*m.gameOptionsContainer, {.x = l.options.x, .y = l.options.y});
+    slide(m.options().container(), {.x = l.options.x, .y = l.options.y});
     if (m.loadingMc) m.loadingMc->setPosition(l.loading.x, l.loading.y);
     if (const auto right = m.services().menu->navRight()) right->setX(l.arrowX);
     if (const auto left = m.services().menu->navLeft()) left->setX(-l.arrowX);
@@ -175,11 +167,7 @@ void GameMenuLoader::reapplyLater(const std::string& kind) {
 
 // Tap on the orientation button: the first asks for upright, the next for landscape, and so on.
 void Main::reOrientScreen() {
-    for (const platform::GraphicPtr& b : {undo_BTN, help_BTN}) {
-        b->setPosition(gameOptBTN->x(), gameOptBTN->y());
-        b->setVisible(false);
-    }
-    hideGameActions();
+    hideGameOptions();
     platform_.requestOrientation(orientType ? Orientation::Upright : Orientation::RotatedRight);
     orientType = !orientType;
 }

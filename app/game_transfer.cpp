@@ -12,13 +12,7 @@
 
 namespace orvane::app {
 
-using platform::GraphicPtr;
-
 namespace {
-
-const char* const copyText = "Copy game";
-const char* const pasteText = "Paste position";
-const char* const confirmText = confirmTapText;
 
 // Today's date as the PGN Date tag writes it, from the device's clock and time zone.
 std::string today() {
@@ -31,48 +25,6 @@ std::string today() {
 bool twoPeople(const GAME& g) { return g.whitePlayer->isHumanPlayer() && g.blackPlayer->isHumanPlayer(); }
 
 }  // namespace
-
-void Main::createTransferButtons() {
-    copy_BTN = platform_.createGraphic("ActionButton");
-    copy_BTN->setName("copy_BTN");
-    copy_BTN->setText(copyText);
-    paste_BTN = platform_.createGraphic("ActionButton");
-    paste_BTN->setName("paste_BTN");
-    paste_BTN->setText(pasteText);
-    for (const GraphicPtr& b : {copy_BTN, paste_BTN}) {
-        b->setVisible(false);
-        b->onTap([this](platform::Graphic& g) { transferSelect(g.name()); });
-        gameOptionsContainer->addChildAt(b, 0);  // under the options button while folded
-    }
-}
-
-void Main::showTransferTexts() { paste_BTN->setText(pasteAsked_ ? confirmText : pasteText); }
-
-void Main::unfoldTransfer() {
-    pasteAsked_ = false;
-    if (!copy_BTN || !Game()) return;
-    showTransferTexts();
-    const double ox = gameOptBTN->x();
-    const double oy = gameOptBTN->y();
-    const double w = gameOptBTN->width();
-    const double h = gameOptBTN->height();
-    // Beyond resign and draw: a third row in landscape, a third column in portrait.
-    const bool landscape = platform::isLandscape(platform_.orientation());
-    const platform::Point copyAt =
-        landscape ? platform::Point{ox + w, oy + 2 * h} : platform::Point{ox + 2 * w, oy + h};
-    const platform::Point pasteAt = platform::Point{ox + 2 * w, oy + 2 * h};
-    unfoldOptionButtons({{copy_BTN, copyAt}, {paste_BTN, pasteAt}});
-}
-
-void Main::foldTransfer() {
-    pasteAsked_ = false;
-    if (copy_BTN) foldOptionButtons({copy_BTN, paste_BTN});
-}
-
-void Main::hideTransfer() {
-    pasteAsked_ = false;
-    hideOptionButtons({copy_BTN, paste_BTN});
-}
 
 void Main::transferSelect(const std::string& name) {
     GAME* g = Game();
@@ -89,7 +41,6 @@ void Main::transferSelect(const std::string& name) {
     // A game in play is replaced only on a second tap.
     if (!pasteAsked_ && g->getGameState() == GAMESTATE::ALIVE && !g->moveList.empty()) {
         pasteAsked_ = true;
-        showTransferTexts();
         keepOptionsOutForASecondTap();
         return;
     }

@@ -126,11 +126,19 @@ const std::vector<SideArrangement>& arrangements(bool landscape) {
 struct Overlay {
     Point pieceSwap, menuButton, options, orient, matchInfo;
     Rect matchInfoBox;
-    // The board and its side items stay out of this area: the round buttons with undo and help
-    // unfolded (landscape: a strip along the left edge; portrait: along the top).
+    // The board and its side items stay out of this area: the round buttons with the option
+    // buttons unfolded (landscape: a strip along the left edge; portrait: along the top).
     double keepLeft = 0;
     double keepTop = 0;
 };
+
+// How many buttons out the option buttons reach: across the screen in landscape, down it in
+// portrait.
+int farthestSlot(bool landscape) {
+    int most = 0;
+    for (const OptionSlot& s : optionSlots(landscape)) most = std::max(most, landscape ? s.across : s.down);
+    return most;
+}
 
 Overlay overlayFor(const LayoutInput& in) {
     const double W = in.screen.width;
@@ -144,14 +152,14 @@ Overlay overlayFor(const LayoutInput& in) {
         o.options = {b, H / 2};
         o.orient = {b, H / 2 + b};
         o.matchInfo = {W - info.width / 2, info.height / 2};
-        o.keepLeft = o.options.x + 2 * b + b / 2 + margin;  // help unfolded, two buttons out
+        o.keepLeft = o.options.x + farthestSlot(true) * b + b / 2 + margin;
     } else {
         o.pieceSwap = {W / 2 - 2 * b, b / 2};
         o.menuButton = {W / 2 - b, b / 2};
         o.options = {W / 2, b / 2};
         o.orient = {W / 2 + b, b / 2};
         o.matchInfo = {W - info.width / 2, H - info.height / 2};
-        o.keepTop = o.options.y + 2 * b + b / 2 + margin;
+        o.keepTop = o.options.y + farthestSlot(false) * b + b / 2 + margin;
     }
     o.matchInfoBox = {o.matchInfo.x - info.width / 2, o.matchInfo.y - info.height / 2, info.width,
                       info.height};
@@ -211,6 +219,24 @@ double menuScaleFor(const LayoutInput& in, double arrowX, const Rect& listOnScre
 }
 
 }  // namespace
+
+const std::vector<OptionSlot>& optionSlots(bool landscape) {
+    static const std::vector<OptionSlot> beside = {
+        {"undo_BTN", 1, 0}, {"help_BTN", 2, 0}, {"resign_BTN", 1, 1},
+        {"draw_BTN", 2, 1}, {"copy_BTN", 1, 2}, {"paste_BTN", 2, 2},
+    };
+    static const std::vector<OptionSlot> below = {
+        {"undo_BTN", 0, 1}, {"help_BTN", 0, 2}, {"resign_BTN", 1, 1},
+        {"draw_BTN", 1, 2}, {"copy_BTN", 2, 1}, {"paste_BTN", 2, 2},
+    };
+    return landscape ? beside : below;
+}
+
+std::optional<OptionSlot> optionSlot(std::string_view name, bool landscape) {
+    for (const OptionSlot& s : optionSlots(landscape))
+        if (name == s.name) return s;
+    return std::nullopt;
+}
 
 BoardSidePlaces defaultBoardSide() { return arrangements(true).front().places; }
 

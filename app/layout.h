@@ -16,6 +16,10 @@
 // the board largest is taken.
 #pragma once
 
+#include <optional>
+#include <string_view>
+#include <vector>
+
 #include "platform.h"
 
 namespace orvane::app {
@@ -62,6 +66,19 @@ struct ScreenLayout {
     double menuScale = 1;
     double arrowX = 200;
 };
+
+// The option buttons that come out of the options button, each at its slot: columns and rows
+// of buttons from the options button (one button's width and height each), one table for
+// each arrangement. In landscape they stand in two columns right of the column of round
+// buttons; in portrait in two rows below their row.
+struct OptionSlot {
+    const char* name;  // the button's graphic name
+    int across;
+    int down;
+};
+const std::vector<OptionSlot>& optionSlots(bool landscape);
+// The slot of the named button, or nothing for a name the table does not hold.
+std::optional<OptionSlot> optionSlot(std::string_view name, bool landscape);
 
 // Main's place inside the game container, in game units.
 inline constexpr platform::Point mainOffset{-240, -175};

@@ -20,9 +20,8 @@ Main::~Main() {
         platform_.killDelayedCallsTo(target);
     // The overlay items live on the stage, which outlives the controller; their handlers
     // call into it, so they leave with it.
-    for (const GraphicPtr& g :
-         {menuContainer, _chessMatchInfo, orientBTN, undo_BTN, help_BTN, resign_BTN, draw_BTN, copy_BTN,
-          paste_BTN, gameOptionsContainer, menuBTN, infoBoard, pieceSwapMC, loadingMc, assolvenza}) {
+    for (const GraphicPtr& g : {menuContainer, _chessMatchInfo, orientBTN, menuBTN, infoBoard, pieceSwapMC,
+                                loadingMc, assolvenza}) {
         if (!g) continue;
         platform_.killTweensOf(*g);
         g->removeFromParent();
@@ -84,21 +83,8 @@ void Main::inseritoInStage() {
     orientBTN->onTap([this](platform::Graphic&) { reOrientScreen(); });
     top.addChild(orientBTN);
 
-    gameOptionsContainer = platform_.createContainer();
-    gameOptionsContainer->setPosition(start.options.x, start.options.y);
-    undo_BTN = platform_.createGraphic("UNDO_BTN");
-    undo_BTN->setName("undo_BTN");
-    help_BTN = platform_.createGraphic("HELP_BTN");
-    help_BTN->setName("help_BTN");
-    gameOptBTN = platform_.createGraphic("GameOptions");
-    gameOptBTN->setName("gameOptBTN");
-    gameOptionsContainer->addChild(undo_BTN);
-    gameOptionsContainer->addChild(help_BTN);
-    gameOptionsContainer->addChild(gameOptBTN);
-    for (const GraphicPtr& b : {gameOptBTN, undo_BTN, help_BTN})
-        b->onTap([this](platform::Graphic& g) { gameOptionsSelect(g.name()); });
-    top.addChild(gameOptionsContainer);
-    createGameActions();
+    options_.create(
+        top, start.options, [this] { gameOptionsSelect("gameOptBTN"); }, optionEntries());
 
     menuBTN = platform_.createGraphic("MenuBTN");
     menuBTN->setPosition(start.menuButton.x, start.menuButton.y);
@@ -119,7 +105,12 @@ void Main::inseritoInStage() {
     pieceSwapMC->onTap([this](platform::Graphic&) { swapPieces(); });
     top.addChild(pieceSwapMC);
 
-    BTN_Container = {pieceSwapMC, menuBTN, gameOptBTN, undo_BTN, help_BTN, orientBTN};
+    BTN_Container = {pieceSwapMC,
+                     menuBTN,
+                     options_.optionsButton(),
+                     options_.button("undo_BTN"),
+                     options_.button("help_BTN"),
+                     orientBTN};
     for (const GraphicPtr& b : BTN_Container) b->setVisible(false);
 
     initMe();
@@ -201,8 +192,8 @@ void Main::SetNewGame() {
         onNewGame();
         firstLaunch = false;
     }
-    undo_BTN->setVisible(false);
-    help_BTN->setVisible(false);
+    options_.button("undo_BTN")->setVisible(false);
+    options_.button("help_BTN")->setVisible(false);
     if (IPAD) orientBTN->setVisible(false);
 }
 

@@ -16,6 +16,7 @@
 #include "layout.h"
 #include "looks.h"
 #include "match.h"
+#include "option_buttons.h"
 #include "pgn.h"
 #include "platform.h"
 #include "registry.h"
@@ -117,35 +118,26 @@ public:
     void showMatchInfo(bool shown);
     std::function<void()> onMatchInfoChanged;
 
-    // In-game buttons (controls.cpp): the common tap handler of options, undo and help, told
-    // apart by their names "gameOptBTN", "undo_BTN" and "help_BTN".
+    // The option buttons (controls.cpp), their list with the handlers: the options button's tap
+    // and undo and help, told apart by their names "gameOptBTN", "undo_BTN" and "help_BTN".
+    OptionButtons& options() { return options_; }
     void gameOptionsSelect(const std::string& name);
     void closeGameOptions();
-    // Buttons that come out of the options button: each slides to its place, slides back onto
-    // the options button and hides, or goes back at once (as when the screen turns).
-    void unfoldOptionButtons(std::initializer_list<std::pair<platform::GraphicPtr, platform::Point>> buttons);
-    void foldOptionButtons(std::initializer_list<platform::GraphicPtr> buttons);
-    void hideOptionButtons(std::initializer_list<platform::GraphicPtr> buttons);
     // A first tap on an action that wants a second: the options stay out for it a while longer.
     void keepOptionsOutForASecondTap();
-    // Game actions (game_actions.cpp): resign and the draw button, "resign_BTN" and "draw_BTN".
-    void createGameActions();
-    void gameActionSelect(const std::string& name);
-    void unfoldGameActions();
-    void foldGameActions();
-    void hideGameActions();  // at once, as when the screen turns
+    // Hides the option buttons at once, as when the screen turns.
+    void hideGameOptions();
+    // Game actions (game_actions.cpp): resign and the draw button, "resign_BTN" and "draw_BTN",
+    // offered while the user is to move in a game in play.
     bool gameActionsAvailable();
+    void gameActionSelect(const std::string& name);
     // "draw rep", "draw 50", "draw accept" or "draw offer ": what the draw button does now.
     std::string drawCommand();
     // The computer's answer to a draw offer that came with the user's move; true when it took it.
     bool answerDrawOffer();
-    // Copy and paste (game_transfer.cpp), "copy_BTN" and "paste_BTN", unfolded with the game
+    // Copy and paste (game_transfer.cpp), "copy_BTN" and "paste_BTN", offered with the game
     // actions (also once the game has ended): the game onto the clipboard as PGN, and a game set
     // up from a FEN or a PGN read from the clipboard.
-    void createTransferButtons();
-    void unfoldTransfer();
-    void foldTransfer();
-    void hideTransfer();
     void transferSelect(const std::string& name);
     // The tags of the game in play: event, site, date and the players' names.
     PgnTags pgnTags();
@@ -226,14 +218,6 @@ public:
     platform::GraphicPtr newGameMc;
     platform::GraphicPtr _chessMatchInfo;
     platform::GraphicPtr orientBTN;
-    platform::GraphicPtr gameOptionsContainer;
-    platform::GraphicPtr undo_BTN;
-    platform::GraphicPtr help_BTN;
-    platform::GraphicPtr gameOptBTN;
-    platform::GraphicPtr resign_BTN;
-    platform::GraphicPtr draw_BTN;
-    platform::GraphicPtr copy_BTN;
-    platform::GraphicPtr paste_BTN;
     platform::GraphicPtr menuBTN;
     platform::GraphicPtr infoBoard;
     platform::GraphicPtr pieceSwapMC;
@@ -257,14 +241,15 @@ private:
     // Column and row on the screen of a square name, mirrored when the board is turned; false
     // for a text that names no square.
     bool squareCell(std::string_view name, int& column, int& row) const;
-    void showActionTexts();
+    // The option buttons' list: each button's name, kind, handler, when it is offered and its text.
+    std::vector<OptionButtons::Entry> optionEntries();
+    std::string actionText(const std::string& name);
     void placeMark(platform::GraphicPtr& mark, const char* kind, int sq);
     const GAME* soundGame_ = nullptr;  // the game and its move count when a move last sounded
     int soundMoves_ = 0;
     // Stops the clocks and shows a resignation or an agreed or claimed draw.
     void endedByAction();
     std::string pendingAction_;  // the action button tapped once, waiting for the second tap
-    void showTransferTexts();
     void pasteAnswer(const platform::ClipboardText& read);
     bool pasteAsked_ = false;          // paste tapped once over a game in play, waiting for the second tap
     std::uint64_t pasteRequest_ = 0;   // the clipboard read whose answer is awaited, 0 for none
@@ -283,6 +268,7 @@ private:
     platform::GraphicPtr root_;
     platform::TimerId timer_ = 0;
     Match match_;
+    OptionButtons options_{platform_};
     bool boardInput_ = false;
     bool gameOverShown_ = false;  // the current game's end has had its game-over flow
     int pendingShows_ = 0;        // computer moves made and not shown yet

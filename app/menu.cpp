@@ -213,9 +213,9 @@ void Menu::tweenInitComplete() {
     layer_->setVisible(false);
     if (main_.firstLaunch) return;
     for (const GraphicPtr& b : main_.BTN_Container) b->setVisible(true);
-    main_.undo_BTN->setVisible(false);
-    main_.help_BTN->setVisible(false);
-    if (main_.match().achievementRankMatch()) main_.gameOptBTN->setVisible(false);
+    main_.options().button("undo_BTN")->setVisible(false);
+    main_.options().button("help_BTN")->setVisible(false);
+    if (main_.match().achievementRankMatch()) main_.options().optionsButton()->setVisible(false);
     if (main_.IPAD) main_.orientBTN->setVisible(false);
 }
 

@@ -120,9 +120,9 @@ TEST_F(BoardMarksTest, EachShownMoveSoundsByWhatItDid) {
     // A redraw and an undo are silent.
     const size_t before = record().sounds.size();
     m().swapPieces();
-    p.tapOn(*m().gameOptBTN);
+    p.tapOn(*m().options().optionsButton());
     p.advance(800);
-    p.tapOn(*m().undo_BTN);
+    p.tapOn(*m().options().button("undo_BTN"));
     EXPECT_EQ(game().currentMove, 4);
     EXPECT_EQ(record().sounds.size(), before);
 }

@@ -28,7 +28,7 @@ class ControlsTest : public MenuFixture {
 protected:
     explicit ControlsTest(platform::Size screen = {1280, 720}) : MenuFixture(screen) {}
 
-    void unfold() { p.tapOn(*m().gameOptBTN); }
+    void unfold() { p.tapOn(*m().options().optionsButton()); }
     // Unfolds the options and taps one of the two once they are out.
     void tapOption(const platform::GraphicPtr& button) {
         unfold();
@@ -109,41 +109,41 @@ TEST_P(OptionsFoldTest, OptionsUnfoldAlongTheScreenAndFoldAfterFourSecondsEvenWh
         p.setOrientation(c.orientation);
         p.advance(2000);
     }
-    ASSERT_TRUE(p.isShown(*m().gameOptBTN));
-    EXPECT_FALSE(p.isShown(*m().undo_BTN));
-    const double ox = m().gameOptBTN->x(), oy = m().gameOptBTN->y();
-    const double w = m().gameOptBTN->width(), h = m().gameOptBTN->height();
+    ASSERT_TRUE(p.isShown(*m().options().optionsButton()));
+    EXPECT_FALSE(p.isShown(*m().options().button("undo_BTN")));
+    const double ox = m().options().optionsButton()->x(), oy = m().options().optionsButton()->y();
+    const double w = m().options().optionsButton()->width(), h = m().options().optionsButton()->height();
     unfold();
-    EXPECT_TRUE(p.isShown(*m().undo_BTN));
-    EXPECT_TRUE(p.isShown(*m().help_BTN));
+    EXPECT_TRUE(p.isShown(*m().options().button("undo_BTN")));
+    EXPECT_TRUE(p.isShown(*m().options().button("help_BTN")));
     p.advance(750);
     if (c.alongX) {
-        EXPECT_EQ(m().undo_BTN->x(), ox + w);
-        EXPECT_EQ(m().help_BTN->x(), ox + 2 * w);
-        EXPECT_EQ(m().help_BTN->y(), oy);
+        EXPECT_EQ(m().options().button("undo_BTN")->x(), ox + w);
+        EXPECT_EQ(m().options().button("help_BTN")->x(), ox + 2 * w);
+        EXPECT_EQ(m().options().button("help_BTN")->y(), oy);
     } else {
-        EXPECT_EQ(m().undo_BTN->y(), oy + h);
-        EXPECT_EQ(m().help_BTN->y(), oy + 2 * h);
-        EXPECT_EQ(m().help_BTN->x(), ox);
+        EXPECT_EQ(m().options().button("undo_BTN")->y(), oy + h);
+        EXPECT_EQ(m().options().button("help_BTN")->y(), oy + 2 * h);
+        EXPECT_EQ(m().options().button("help_BTN")->x(), ox);
     }
     p.advance(1250);  // 2 s after the first tap
     unfold();
     EXPECT_EQ(p.pendingDelayedCalls(call::closeGameOptions), 2);
     p.advance(1990);
-    EXPECT_TRUE(p.isShown(*m().help_BTN));
+    EXPECT_TRUE(p.isShown(*m().options().button("help_BTN")));
     p.advance(20);  // 4 s after the first tap: the fold starts and cancels the later one
     EXPECT_EQ(p.pendingDelayedCalls(call::closeGameOptions), 0);
     p.advance(750);
-    EXPECT_FALSE(p.isShown(*m().undo_BTN));
-    EXPECT_FALSE(p.isShown(*m().help_BTN));
-    EXPECT_EQ(m().help_BTN->x(), ox);
-    EXPECT_EQ(m().help_BTN->y(), oy);
+    EXPECT_FALSE(p.isShown(*m().options().button("undo_BTN")));
+    EXPECT_FALSE(p.isShown(*m().options().button("help_BTN")));
+    EXPECT_EQ(m().options().button("help_BTN")->x(), ox);
+    EXPECT_EQ(m().options().button("help_BTN")->y(), oy);
     // A tap while the fold runs brings them out again and they stay out.
-    p.tapOn(*m().gameOptBTN);
+    p.tapOn(*m().options().optionsButton());
     p.advance(4000 + 300);
     unfold();
     p.advance(800);
-    EXPECT_TRUE(p.isShown(*m().help_BTN));
+    EXPECT_TRUE(p.isShown(*m().options().button("help_BTN")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Orientations, OptionsFoldTest,
@@ -170,12 +170,12 @@ TEST_F(ControlsTest, UndoAfterOnePlyOnlyFolds) {
     tapSquare("e2");
     tapSquare("e4");
     ASSERT_TRUE(runUntil([&] { return game().currentMove == 1; }, 100));
-    tapOption(m().undo_BTN);
+    tapOption(m().options().button("undo_BTN"));
     EXPECT_EQ(game().currentMove, 1);
     EXPECT_EQ(m().cursorAt, "e4");
     p.advance(760);
-    EXPECT_FALSE(p.isShown(*m().undo_BTN));
-    EXPECT_FALSE(p.isShown(*m().help_BTN));
+    EXPECT_FALSE(p.isShown(*m().options().button("undo_BTN")));
+    EXPECT_FALSE(p.isShown(*m().options().button("help_BTN")));
 }
 
 TEST_F(ControlsTest, UndoAgainstTheComputerTakesBackTwoPlies) {
@@ -185,7 +185,7 @@ TEST_F(ControlsTest, UndoAgainstTheComputerTakesBackTwoPlies) {
     userMoveAndReply("d2", "d4");
     ASSERT_EQ(game().currentMove, 4);
     const MOVE reply = game().moveList[1];
-    tapOption(m().undo_BTN);
+    tapOption(m().options().button("undo_BTN"));
     EXPECT_EQ(game().currentMove, 2);
     EXPECT_TRUE(game().pos.whiteMove);
     EXPECT_TRUE(game().whitePlayer->isHumanPlayer());
@@ -211,7 +211,7 @@ TEST_F(ControlsTest, UndoBetweenTwoPeopleTakesBackOnePlyAlsoAfterTheMenuWasOpene
         p.advance(60);
     }
     ASSERT_EQ(game().currentMove, 3);
-    tapOption(m().undo_BTN);
+    tapOption(m().options().button("undo_BTN"));
     EXPECT_EQ(game().currentMove, 2);
     // Opened and closed again, the menu says "computer"; the game still has two people.
     p.advance(800);
@@ -220,7 +220,7 @@ TEST_F(ControlsTest, UndoBetweenTwoPeopleTakesBackOnePlyAlsoAfterTheMenuWasOpene
     p.tapOn(*m().newGameMc->part("closeBtn"));
     p.advance(1000);
     ASSERT_EQ(m().match().WhatPlayer(), Opponent::Computer);
-    tapOption(m().undo_BTN);
+    tapOption(m().options().button("undo_BTN"));
     EXPECT_EQ(game().currentMove, 1);
 }
 
@@ -230,7 +230,7 @@ TEST_F(ControlsTest, HelpLetsTheComputerPlayTheUsersMoveThenItsOwn) {
     playCharacter("Nick");
     p.advance(1500);
     const std::string before = clockText("tempoPlayer");
-    tapOption(m().help_BTN);
+    tapOption(m().options().button("help_BTN"));
     ASSERT_TRUE(runUntil([&] { return game().currentMove == 2 && lastRow() == "Your move!"; }, 2000));
     p.advance(100);
     EXPECT_EQ(game().currentMove, 2);
@@ -245,12 +245,12 @@ TEST_F(ControlsTest, HelpLetsTheComputerPlayTheUsersMoveThenItsOwn) {
     p.advance(2000);
     EXPECT_EQ(game().currentMove, 2);  // the user's turn again
     p.advance(800);
-    EXPECT_FALSE(p.isShown(*m().help_BTN));
+    EXPECT_FALSE(p.isShown(*m().options().button("help_BTN")));
 }
 
 TEST_F(ControlsTest, ButtonGroupHiddenWhileTheMenuIsOpenAndNoOptionsInAnAchievementMatch) {
     startGame();
-    for (const auto& b : {m().pieceSwapMC, m().menuBTN, m().gameOptBTN, m().orientBTN})
+    for (const auto& b : {m().pieceSwapMC, m().menuBTN, m().options().optionsButton(), m().orientBTN})
         EXPECT_TRUE(p.isShown(*b)) << b->kind();
     unfold();
     p.tapOn(*m().menuBTN);
@@ -258,9 +258,9 @@ TEST_F(ControlsTest, ButtonGroupHiddenWhileTheMenuIsOpenAndNoOptionsInAnAchievem
     menu().newAchievementMatch();
     p.advance(1000);
     EXPECT_TRUE(p.isShown(*m().menuBTN));
-    EXPECT_FALSE(p.isShown(*m().gameOptBTN));
-    EXPECT_FALSE(p.isShown(*m().undo_BTN));
-    EXPECT_FALSE(p.isShown(*m().help_BTN));
+    EXPECT_FALSE(p.isShown(*m().options().optionsButton()));
+    EXPECT_FALSE(p.isShown(*m().options().button("undo_BTN")));
+    EXPECT_FALSE(p.isShown(*m().options().button("help_BTN")));
 }
 
 }  // namespace

@@ -90,14 +90,14 @@ public:
         p_.advance(1500);
         if (*s.start) {
             p_.memoryClipboard().put(s.start);
-            tapOption(m().paste_BTN, true);
+            tapOption(m().options().button("paste_BTN"), true);
             if (m().reg()->TextIO.toFEN(game().pos) != s.start)
                 return fail("the start position was not pasted");
         }
         if (!s.twoPeople && !userToMove()) return fail("the computer did not answer");
         for (const std::string& step : s.input) {
             if (step == "resign") {
-                tapOption(m().resign_BTN, true);
+                tapOption(m().options().button("resign_BTN"), true);
                 continue;
             }
             const int before = game().currentMove;
@@ -120,7 +120,7 @@ public:
             p_.advance(1000);
         }
         p_.memoryClipboard().clear();
-        tapOption(m().copy_BTN, false);
+        tapOption(m().options().button("copy_BTN"), false);
         return p_.memoryClipboard().text().value_or("");
     }
 
@@ -155,7 +155,7 @@ private:
     }
     // The options unfolded, the button tapped (twice where it asks first), the answers let in.
     void tapOption(const platform::GraphicPtr& button, bool confirm) {
-        p_.tapOn(*m().gameOptBTN);
+        p_.tapOn(*m().options().optionsButton());
         p_.advance(800);
         p_.tapOn(*button);
         if (confirm && button->text() == "Sure?") p_.tapOn(*button);

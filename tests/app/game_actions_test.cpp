@@ -9,7 +9,7 @@ class GameActionsTest : public ShellFixture {
 protected:
     // The options unfolded, then the action tapped: once, or twice to do it.
     void tapAction(const platform::GraphicPtr& button, int taps) {
-        p.tapOn(*m().gameOptBTN);
+        p.tapOn(*m().options().optionsButton());
         p.advance(800);
         ASSERT_TRUE(button->visible());
         for (int i = 0; i < taps; i++) p.tapOn(*button);
@@ -18,15 +18,15 @@ protected:
 
 TEST_F(GameActionsTest, ResignAsksFirstThenEndsTheGame) {
     startGame();
-    tapAction(m().resign_BTN, 1);
-    EXPECT_EQ(m().resign_BTN->text(), "Sure?");
+    tapAction(m().options().button("resign_BTN"), 1);
+    EXPECT_EQ(m().options().button("resign_BTN")->text(), "Sure?");
     EXPECT_EQ(game().getGameState(), GAMESTATE::ALIVE);
     // Without the second tap the options fold and nothing happens.
     p.advance(4800);
-    EXPECT_FALSE(m().resign_BTN->visible());
+    EXPECT_FALSE(m().options().button("resign_BTN")->visible());
     EXPECT_EQ(game().getGameState(), GAMESTATE::ALIVE);
 
-    tapAction(m().resign_BTN, 2);
+    tapAction(m().options().button("resign_BTN"), 2);
     EXPECT_EQ(game().getGameState(), GAMESTATE::RESIGN_WHITE);
     ASSERT_FALSE(record().gameOvers.empty());
     EXPECT_EQ(record().gameOvers.back(), "Game over, white resigns!");
@@ -55,9 +55,9 @@ TEST_F(GameActionsTest, TheComputerAnswersADrawOfferThatCameWithAMove) {
     for (const OfferCase& c : cases) {
         SCOPED_TRACE(c.name);
         setPosition(c.fen);
-        tapAction(m().draw_BTN, 1);
-        EXPECT_EQ(m().draw_BTN->text(), "Sure?");
-        p.tapOn(*m().draw_BTN);
+        tapAction(m().options().button("draw_BTN"), 1);
+        EXPECT_EQ(m().options().button("draw_BTN")->text(), "Sure?");
+        p.tapOn(*m().options().button("draw_BTN"));
         ASSERT_FALSE(record().notices.empty());
         EXPECT_EQ(record().notices.back(), "Draw offered with your next move");
         EXPECT_EQ(game().getGameState(), GAMESTATE::ALIVE);
@@ -84,8 +84,8 @@ TEST_F(GameActionsTest, TheComputerAnswersADrawOfferThatCameWithAMove) {
 TEST_F(GameActionsTest, DrawClaimsByRepetitionAndFiftyMoves) {
     twoPersonGame();
     // A claim that does not hold is not offered: the button offers a draw.
-    tapAction(m().draw_BTN, 0);
-    EXPECT_EQ(m().draw_BTN->text(), "Offer draw");
+    tapAction(m().options().button("draw_BTN"), 0);
+    EXPECT_EQ(m().options().button("draw_BTN")->text(), "Offer draw");
     p.advance(4800);
     for (int i = 0; i < 2; i++) {
         play("g1", "f3");
@@ -100,10 +100,10 @@ TEST_F(GameActionsTest, DrawClaimsByRepetitionAndFiftyMoves) {
     const platform::GraphicPtr playPlate = m().claimPlayBtn;
     p.tapOn(*playPlate);
     ASSERT_TRUE(runUntil([&] { return game().currentMove == 8; }, 200));
-    tapAction(m().draw_BTN, 0);
-    EXPECT_EQ(m().draw_BTN->text(), "Claim draw");
-    p.tapOn(*m().draw_BTN);
-    p.tapOn(*m().draw_BTN);
+    tapAction(m().options().button("draw_BTN"), 0);
+    EXPECT_EQ(m().options().button("draw_BTN")->text(), "Claim draw");
+    p.tapOn(*m().options().button("draw_BTN"));
+    p.tapOn(*m().options().button("draw_BTN"));
     EXPECT_EQ(game().getGameState(), GAMESTATE::DRAW_REP);
     EXPECT_EQ(record().gameOvers.back(), "Game over, draw by repetition!");
     EXPECT_EQ(lastRow(), "1/2-1/2");
@@ -115,26 +115,26 @@ TEST_F(GameActionsTest, DrawClaimsByRepetitionAndFiftyMoves) {
     p.tapOn(*m().newGameMc->part("startBtn"));
     p.advance(1500);
     setPosition("4k3/8/8/8/8/8/3R4/4K3 w - - 100 80");
-    tapAction(m().draw_BTN, 2);
+    tapAction(m().options().button("draw_BTN"), 2);
     EXPECT_EQ(game().getGameState(), GAMESTATE::DRAW_50);
     EXPECT_EQ(record().gameOvers.back(), "Game over, draw by 50 move rule!");
 }
 
 TEST_F(GameActionsTest, TwoPeopleOfferAndAcceptAndFinishedGamesShowNoActions) {
     twoPersonGame();
-    tapAction(m().draw_BTN, 2);
+    tapAction(m().options().button("draw_BTN"), 2);
     p.advance(4800);
     play("e2", "e4");
-    tapAction(m().draw_BTN, 0);
-    EXPECT_EQ(m().draw_BTN->text(), "Accept draw");
-    p.tapOn(*m().draw_BTN);
-    p.tapOn(*m().draw_BTN);
+    tapAction(m().options().button("draw_BTN"), 0);
+    EXPECT_EQ(m().options().button("draw_BTN")->text(), "Accept draw");
+    p.tapOn(*m().options().button("draw_BTN"));
+    p.tapOn(*m().options().button("draw_BTN"));
     EXPECT_EQ(game().getGameState(), GAMESTATE::DRAW_AGREE);
     p.advance(4800);
-    p.tapOn(*m().gameOptBTN);
+    p.tapOn(*m().options().optionsButton());
     p.advance(800);
-    EXPECT_FALSE(m().resign_BTN->visible());
-    EXPECT_FALSE(m().draw_BTN->visible());
+    EXPECT_FALSE(m().options().button("resign_BTN")->visible());
+    EXPECT_FALSE(m().options().button("draw_BTN")->visible());
 }
 
 }  // namespace

@@ -27,23 +27,23 @@ protected:
     std::string lastNotice() { return record().notices.empty() ? "" : record().notices.back(); }
 
     void unfold() {
-        p.tapOn(*m().gameOptBTN);
+        p.tapOn(*m().options().optionsButton());
         p.advance(800);
-        ASSERT_TRUE(m().copy_BTN->visible());
-        ASSERT_TRUE(m().paste_BTN->visible());
+        ASSERT_TRUE(m().options().button("copy_BTN")->visible());
+        ASSERT_TRUE(m().options().button("paste_BTN")->visible());
     }
     // "Copy game", and the clipboard's text once it has answered.
     std::string copy() {
         unfold();
-        p.tapOn(*m().copy_BTN);
+        p.tapOn(*m().options().button("copy_BTN"));
         p.advance(20);
         return clip().text().value_or("");
     }
     // "Paste position", confirmed when it asks, with the answer of the clipboard let in.
     void paste() {
         unfold();
-        p.tapOn(*m().paste_BTN);
-        if (m().paste_BTN->text() == "Sure?") p.tapOn(*m().paste_BTN);
+        p.tapOn(*m().options().button("paste_BTN"));
+        if (m().options().button("paste_BTN")->text() == "Sure?") p.tapOn(*m().options().button("paste_BTN"));
         p.advance(20);
     }
 
@@ -224,9 +224,9 @@ TEST_F(GameTransferTest, APastedFenOrPgnBecomesTheGameInPlay) {
     // The pasted moves are the game's own: undo takes back the user's last move and the reply.
     const std::string before = fen();
     ASSERT_EQ(game().currentMove, 2);
-    p.tapOn(*m().gameOptBTN);
+    p.tapOn(*m().options().optionsButton());
     p.advance(800);
-    p.tapOn(*m().undo_BTN);
+    p.tapOn(*m().options().button("undo_BTN"));
     EXPECT_EQ(game().currentMove, 0);
     EXPECT_EQ(fen(), "4k3/P7/8/8/8/8/8/4K3 w - - 0 1");
     EXPECT_NE(fen(), before);
@@ -282,18 +282,18 @@ TEST_F(GameTransferTest, AGameInPlayIsReplacedOnlyOnASecondTap) {
     const Snapshot before = snapshot();
     clip().put("4k3/8/8/8/8/8/8/R3K3 w Q - 0 1");
     unfold();
-    p.tapOn(*m().paste_BTN);
+    p.tapOn(*m().options().button("paste_BTN"));
     p.advance(20);
-    EXPECT_EQ(m().paste_BTN->text(), "Sure?");
+    EXPECT_EQ(m().options().button("paste_BTN")->text(), "Sure?");
     EXPECT_TRUE(snapshot() == before);
     // Left alone, the options fold and nothing has happened.
     p.advance(5000);
-    EXPECT_FALSE(m().paste_BTN->visible());
+    EXPECT_FALSE(m().options().button("paste_BTN")->visible());
     EXPECT_TRUE(snapshot() == before);
     unfold();
-    EXPECT_EQ(m().paste_BTN->text(), "Paste position");
-    p.tapOn(*m().paste_BTN);
-    p.tapOn(*m().paste_BTN);
+    EXPECT_EQ(m().options().button("paste_BTN")->text(), "Paste position");
+    p.tapOn(*m().options().button("paste_BTN"));
+    p.tapOn(*m().options().button("paste_BTN"));
     p.advance(20);
     EXPECT_EQ(fen(), "4k3/8/8/8/8/8/8/R3K3 w Q - 0 1");
 }

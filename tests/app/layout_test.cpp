@@ -137,11 +137,8 @@ protected:
         add("more games", m().moreGamesMc, true);
         add("piece set button", m().pieceSwapMC, false);
         add("menu button", m().menuBTN, false);
-        add("options button", m().gameOptBTN, false);
-        add("undo button", m().undo_BTN, false);
-        add("help button", m().help_BTN, false);
-        add("copy button", m().copy_BTN, false);
-        add("paste button", m().paste_BTN, false);
+        add("options button", m().options().optionsButton(), false);
+        for (const platform::GraphicPtr& b : m().options().buttons()) add(b->name(), b, false);
         add("orientation button", m().orientBTN, false);
         add("match information", m()._chessMatchInfo, false);
         return items;
@@ -290,8 +287,8 @@ TEST_F(LayoutTest, StartPlacesTheContainerAtOnceAndTheButtonsInAColumnAtTheLeftE
     expectContainerAt(placed, scale);
     EXPECT_EQ(firstBreak(playItems(), screen()), "");
     // The column: piece set, menu, options, orientation, from the top, at one x.
-    const std::vector<platform::GraphicPtr> column = {m().pieceSwapMC, m().menuBTN, m().gameOptionsContainer,
-                                                      m().orientBTN};
+    const std::vector<platform::GraphicPtr> column = {m().pieceSwapMC, m().menuBTN,
+                                                      m().options().containerPtr(), m().orientBTN};
     for (size_t i = 1; i < column.size(); i++) {
         EXPECT_EQ(column[i]->x(), column[0]->x());
         EXPECT_NEAR(column[i]->y() - column[i - 1]->y(), overlayButtonSize, 1e-9);
@@ -314,7 +311,7 @@ TEST_F(LayoutTest, PortraitOneSecondAfterTheTurnAndLandscapeAgainAfterTheTurnBac
     EXPECT_FALSE(p.isShown(*m().bg->part("tacquino_right")));
     EXPECT_TRUE(p.isShown(*m().bg->part("tacquino_down")));
     // The buttons in a row along the top: piece set, menu, options, orientation.
-    const std::vector<platform::GraphicPtr> row = {m().pieceSwapMC, m().menuBTN, m().gameOptionsContainer,
+    const std::vector<platform::GraphicPtr> row = {m().pieceSwapMC, m().menuBTN, m().options().containerPtr(),
                                                    m().orientBTN};
     for (size_t i = 1; i < row.size(); i++) {
         EXPECT_EQ(row[i]->y(), row[0]->y());
@@ -382,7 +379,7 @@ TEST_F(LayoutTest, AResizeRearrangesAtOnceForTheNewSize) {
     EXPECT_EQ(firstBreak(playItems(), screen()), "");
     EXPECT_GE(squaresRect().width / 1200, 0.75);
     EXPECT_NE(squaresRect().width, before);
-    p.tapOn(*m().gameOptBTN);
+    p.tapOn(*m().options().optionsButton());
     p.advance(800);
     EXPECT_FALSE(growsFurther(playItems()));
 }
@@ -415,21 +412,21 @@ TEST_F(LayoutTest, ReopenedMenuFollowsTheArrangementButAClosedOneStaysAway) {
 
 TEST_F(LayoutTest, OptionsUnfoldedWhenTheScreenTurnsFoldAndUnfoldTheNewWayAfterwards) {
     startGame();
-    p.tapOn(*m().gameOptBTN);
+    p.tapOn(*m().options().optionsButton());
     p.advance(800);
-    ASSERT_TRUE(p.isShown(*m().undo_BTN));
+    ASSERT_TRUE(p.isShown(*m().options().button("undo_BTN")));
     p.setOrientation(Orientation::Upright);
     p.advance(1000 + 800);
-    EXPECT_FALSE(p.isShown(*m().undo_BTN));
-    EXPECT_FALSE(p.isShown(*m().help_BTN));
-    p.tapOn(*m().gameOptBTN);
+    EXPECT_FALSE(p.isShown(*m().options().button("undo_BTN")));
+    EXPECT_FALSE(p.isShown(*m().options().button("help_BTN")));
+    p.tapOn(*m().options().optionsButton());
     p.advance(800);
     // Straight down from the options button, whatever the first tap's fold would have done.
-    for (const auto& b : {m().undo_BTN, m().help_BTN}) {
+    for (const auto& b : {m().options().button("undo_BTN"), m().options().button("help_BTN")}) {
         EXPECT_TRUE(p.isShown(*b));
-        EXPECT_EQ(b->x(), m().gameOptBTN->x());
+        EXPECT_EQ(b->x(), m().options().optionsButton()->x());
     }
-    EXPECT_EQ(m().help_BTN->y(), 2 * overlayButtonSize);
+    EXPECT_EQ(m().options().button("help_BTN")->y(), 2 * overlayButtonSize);
     EXPECT_EQ(firstBreak(playItems(), screen()), "");
 }
 
@@ -441,8 +438,8 @@ TEST_F(LayoutTest, OrientationButtonAlternatesItsRequests) {
     EXPECT_EQ(
         p.orientationRequests(),
         (std::vector<Orientation>{Orientation::Upright, Orientation::RotatedRight, Orientation::Upright}));
-    EXPECT_FALSE(p.isShown(*m().undo_BTN));
-    EXPECT_FALSE(p.isShown(*m().help_BTN));
+    EXPECT_FALSE(p.isShown(*m().options().button("undo_BTN")));
+    EXPECT_FALSE(p.isShown(*m().options().button("help_BTN")));
 }
 
 TEST(LayoutOnAnIpad, OrientationButtonStaysHidden) {

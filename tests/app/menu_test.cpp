@@ -369,7 +369,7 @@ TEST_F(MenuTest, AchievementStartWaitsForTheNextAchievementAndHidesTheOptions) {
     EXPECT_EQ(m().difficulty(), 0);
     p.advance(1000);
     EXPECT_TRUE(p.isShown(*m().menuBTN));
-    EXPECT_FALSE(p.isShown(*m().gameOptBTN));
+    EXPECT_FALSE(p.isShown(*m().options().optionsButton()));
     EXPECT_EQ(record().interstitials, ads);
 
     a.nextAchievement("first_win", "gold", 3, 40);
@@ -393,7 +393,7 @@ TEST_F(MenuTest, AchievementStartWaitsForTheNextAchievementAndHidesTheOptions) {
     menu().openNewGame();
     EXPECT_FALSE(m().match().achievementRankMatch());
     p.advance(1000);
-    EXPECT_TRUE(p.isShown(*m().gameOptBTN));
+    EXPECT_TRUE(p.isShown(*m().options().optionsButton()));
 }
 
 TEST_F(MenuTest, PuzzleStartLetsTheComputerPlayAtDifficultyZeroWithoutAnAdvert) {
@@ -424,7 +424,7 @@ TEST_F(MenuTest, ClosingKeepsTheGameAndStartBeforeTheFirstGameOnlyCloses) {
     p.advance(800);
     EXPECT_FALSE(p.isShown(*m().menuContainer));
     EXPECT_TRUE(p.isShown(*m().menuBTN));
-    EXPECT_FALSE(p.isShown(*m().undo_BTN));
+    EXPECT_FALSE(p.isShown(*m().options().button("undo_BTN")));
     // A second tap on a start while the menu slides away makes no second game.
     p.tapOn(*m().menuBTN);
     p.advance(1000);

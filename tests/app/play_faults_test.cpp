@@ -109,9 +109,9 @@ TEST_F(PlayFaultsTest, HelpLeavesNoTargetMarks) {
     startGame();
     tapSquare("g1");
     ASSERT_EQ(m().effectedArray.size(), 2u);
-    p.tapOn(*m().gameOptBTN);
+    p.tapOn(*m().options().optionsButton());
     p.advance(800);
-    p.tapOn(*m().help_BTN);
+    p.tapOn(*m().options().button("help_BTN"));
     ASSERT_TRUE(runUntil([&] { return game().currentMove == 2 && lastRow() == "Your move!"; }, 20000));
     EXPECT_TRUE(m().effectedArray.empty());
 }
@@ -123,9 +123,9 @@ TEST_F(PlayFaultsTest, UndoDuringTheComputersDisplayPauseLeavesNoTrace) {
     tapSquare("e4");
     ASSERT_TRUE(runUntil([&] { return game().currentMove == 2; }, 5000));
     ASSERT_EQ(p.pendingDelayedCalls(call::ProcessWithDelay), 1);
-    p.tapOn(*m().gameOptBTN);
+    p.tapOn(*m().options().optionsButton());
     p.advance(800);
-    p.tapOn(*m().undo_BTN);
+    p.tapOn(*m().options().button("undo_BTN"));
     ASSERT_EQ(game().currentMove, 0);
     p.advance(6000);
     EXPECT_EQ(p.pendingDelayedCalls(call::ProcessWithDelay), 0);
@@ -143,9 +143,9 @@ TEST_F(PlayFaultsTest, HelpMovesRunTheComputersClock) {
     playCharacter("Eve");
     p.advance(2500);
     ASSERT_EQ(clockText("tempoPlayer"), "00:00:02");
-    p.tapOn(*m().gameOptBTN);
+    p.tapOn(*m().options().optionsButton());
     p.advance(400);
-    p.tapOn(*m().help_BTN);
+    p.tapOn(*m().options().button("help_BTN"));
     EXPECT_FALSE(clocks().playerRunning());
     EXPECT_TRUE(clocks().opponentRunning());
     ASSERT_TRUE(runUntil([&] { return game().currentMove == 2 && lastRow() == "Your move!"; }, 20000));

@@ -472,13 +472,15 @@ TEST(QtAppTest, GameActionsUnfoldOffTheBoard) {
     pump(1200);
     for (const char* shot : {"app_game_actions_landscape.png", "app_game_actions_portrait.png"}) {
         SCOPED_TRACE(shot);
-        click(p, m.gameOptBTN->localToGlobal({0, 0}));
+        click(p, m.options().optionsButton()->localToGlobal({0, 0}));
         pump(1000);
         const Point a1 = squareCentre(m, "a1");
         const Point h8 = squareCentre(m, "h8");
         const double half = Main::cell * m.guiContainer->localToGlobal({1, 0}).x -
                             Main::cell * m.guiContainer->localToGlobal({0, 0}).x;
-        for (const auto& b : {m.undo_BTN, m.help_BTN, m.resign_BTN, m.draw_BTN, m.copy_BTN, m.paste_BTN}) {
+        for (const auto& b : {m.options().button("undo_BTN"), m.options().button("help_BTN"),
+                              m.options().button("resign_BTN"), m.options().button("draw_BTN"),
+                              m.options().button("copy_BTN"), m.options().button("paste_BTN")}) {
             SCOPED_TRACE(b->name());
             ASSERT_TRUE(b->visible());
             const Point c = b->localToGlobal({0, 0});
@@ -490,8 +492,8 @@ TEST(QtAppTest, GameActionsUnfoldOffTheBoard) {
                                    c.y + 28 > h8.y - half / 2 && c.y - 28 < a1.y + half / 2;
             EXPECT_FALSE(overBoard);
         }
-        click(p, m.resign_BTN->localToGlobal({0, 0}));
-        EXPECT_EQ(m.resign_BTN->text(), "Sure?");
+        click(p, m.options().button("resign_BTN")->localToGlobal({0, 0}));
+        EXPECT_EQ(m.options().button("resign_BTN")->text(), "Sure?");
         pump(100);
         p.window().grabWindow().save(QString::fromUtf8(ORVANE_TEST_OUTPUT_DIR "/") + QString::fromUtf8(shot));
         m.closeGameOptions();
@@ -525,13 +527,13 @@ TEST(QtAppTest, CopyThenPasteThroughTheClipboard) {
             30000);
     };
     const auto unfoldAndClick = [&](const platform::GraphicPtr& button, int clicks) {
-        click(p, m.gameOptBTN->localToGlobal({0, 0}));
+        click(p, m.options().optionsButton()->localToGlobal({0, 0}));
         pump(1000);
         for (int i = 0; i < clicks; i++) click(p, button->localToGlobal({0, 0}));
     };
     ASSERT_TRUE(moveAndReply("e2", "e4"));
     QGuiApplication::clipboard()->clear();
-    unfoldAndClick(m.copy_BTN, 1);
+    unfoldAndClick(m.options().button("copy_BTN"), 1);
     ASSERT_TRUE(waitUntil([&] { return !QGuiApplication::clipboard()->text().isEmpty(); }, 2000));
     const std::string copied = QGuiApplication::clipboard()->text().toStdString();
     const PgnReadResult read = PGN(m.reg()->TextIO, m.reg()->MoveGen).read(copied);
@@ -545,7 +547,7 @@ TEST(QtAppTest, CopyThenPasteThroughTheClipboard) {
     pump(1000);
     ASSERT_TRUE(moveAndReply("d2", "d4"));
     ASSERT_NE(m.reg()->TextIO.toFEN(m.Game()->pos), fen);
-    unfoldAndClick(m.paste_BTN, 2);
+    unfoldAndClick(m.options().button("paste_BTN"), 2);
     ASSERT_TRUE(waitUntil([&] { return m.infoBoard->part("infoText")->text() == "Game pasted"; }, 2000));
     EXPECT_EQ(m.reg()->TextIO.toFEN(m.Game()->pos), fen);
     EXPECT_EQ(m.Game()->GetPGN(), list);
@@ -554,7 +556,7 @@ TEST(QtAppTest, CopyThenPasteThroughTheClipboard) {
     // A text that does not read: the reason on the banner (saved as a picture), the game as it was.
     pump(6500);
     QGuiApplication::clipboard()->setText(QStringLiteral("1. e4 e5 2. Nf3 Nc6 3. Bb5 a6 4. Ke3 *"));
-    unfoldAndClick(m.paste_BTN, 2);
+    unfoldAndClick(m.options().button("paste_BTN"), 2);
     ASSERT_TRUE(
         waitUntil([&] { return m.infoBoard->part("infoText")->text().starts_with("Cannot paste"); }, 2000));
     pump(2900);  // the banner all the way down

@@ -80,11 +80,10 @@ std::vector<Shown> playItems(Main& m) {
                                 {"more games", m.moreGamesMc},
                                 {"piece set button", m.pieceSwapMC},
                                 {"menu button", m.menuBTN},
-                                {"options button", m.gameOptBTN},
-                                {"undo button", m.undo_BTN},
-                                {"help button", m.help_BTN},
+                                {"options button", m.options().optionsButton()},
                                 {"orientation button", m.orientBTN},
                                 {"match information", m._chessMatchInfo}};
+    for (const auto& b : m.options().buttons()) items.push_back({b->name(), b});
     for (const auto& g : m.missingPiecesArray) items.push_back({"captured " + g->kind(), g});
     return items;
 }
@@ -151,11 +150,11 @@ TEST_P(QtLayout, CardMatchInTheEndgameFitsInBothOrientations) {
 
     const std::string name =
         std::to_string(static_cast<int>(size.width)) + "x" + std::to_string(static_cast<int>(size.height));
-    click(p, m.gameOptBTN->localToGlobal({0, 0}));
+    click(p, m.options().optionsButton()->localToGlobal({0, 0}));
     pump(900);
     QImage shot;
     saveShot(p, "layout_" + name + "_landscape.png", shot);
-    ASSERT_TRUE(m.undo_BTN->visible() && m.help_BTN->visible());
+    ASSERT_TRUE(m.options().button("undo_BTN")->visible() && m.options().button("help_BTN")->visible());
     expectAllOnTheWindow(p, m);
     expectDrawn(shot, m);
 
@@ -163,11 +162,11 @@ TEST_P(QtLayout, CardMatchInTheEndgameFitsInBothOrientations) {
     p.requestOrientation(platform::Orientation::Upright);
     ASSERT_TRUE(waitUntil([&] { return p.window().height() > p.window().width(); }, 3000));
     pump(1000 + 900);
-    click(p, m.gameOptBTN->localToGlobal({0, 0}));
+    click(p, m.options().optionsButton()->localToGlobal({0, 0}));
     pump(900);
     saveShot(p, "layout_" + name + "_portrait.png", shot);
     EXPECT_EQ(shot.width(), size.height);
-    ASSERT_TRUE(m.undo_BTN->visible() && m.help_BTN->visible());
+    ASSERT_TRUE(m.options().button("undo_BTN")->visible() && m.options().button("help_BTN")->visible());
     expectAllOnTheWindow(p, m);
     expectDrawn(shot, m);
     // The list below the board, the clocks at the bottom right.

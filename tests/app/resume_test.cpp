@@ -220,9 +220,9 @@ TEST_F(ResumeTest, DrawOfferMarksComeBackWithTheirAction) {
         EXPECT_EQ(game().pendingDrawOffer, pending);
         EXPECT_EQ(moveRows(), shown);
         EXPECT_EQ(m().drawCommand(), c.drawCommand);
-        p.tapOn(*m().gameOptBTN);
+        p.tapOn(*m().options().optionsButton());
         p.advance(800);
-        EXPECT_EQ(m().draw_BTN->text(),
+        EXPECT_EQ(m().options().button("draw_BTN")->text(),
                   std::string(c.drawCommand) == "draw accept" ? "Accept draw" : "Offer draw");
         p.advance(4800);
     }

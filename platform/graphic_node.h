@@ -1,7 +1,9 @@
 // What every platform's graphic keeps the same way: its kind and name, position, scale, alpha,
 // visibility, states by number and label, text, its place in the display tree and its touch
 // handlers. Self is the platform's graphic class, so that parents and children are of it; the
-// platform's class sets these through its own setters, mirroring them where it draws.
+// platform's class sets these through its own setters, mirroring them where it draws. A Self
+// that draws has a place() that puts its drawn item where x, y, scale and the parent say;
+// moving the graphic calls it, and placeChildren() calls it on every child.
 #pragma once
 
 #include <algorithm>
@@ -15,12 +17,23 @@
 namespace orvane::platform {
 
 template <class Self>
+class PressTracker;
+
+template <class Self>
 class GraphicNode : public ListControl {
 public:
     std::string kind() const override { return kind_; }
     std::string name() const override { return name_; }
     void setName(const std::string& name) override { name_ = name; }
 
+    void setX(double x) override {
+        x_ = x;
+        placeSelf();
+    }
+    void setY(double y) override {
+        y_ = y;
+        placeSelf();
+    }
     double x() const override { return x_; }
     double y() const override { return y_; }
     double scale() const override { return scale_; }
@@ -48,6 +61,13 @@ public:
 
 protected:
     explicit GraphicNode(std::string kind) : kind_(std::move(kind)) {}
+
+    void placeSelf() {
+        if constexpr (requires(Self & s) { s.place(); }) static_cast<Self*>(this)->place();
+    }
+    void placeChildren() {
+        for (auto& c : children_) c->placeSelf();
+    }
 
     // State n (at least 1) and the label the kind gives it, none past the kind's labels.
     void takeState(int n) {
@@ -81,6 +101,20 @@ protected:
     std::vector<std::shared_ptr<Self>> children_;
     TapHandler tapHandler_;
     TouchHandler touchHandler_;
+
+private:
+    friend class PressTracker<Self>;
+    // Copies of the handlers run, so that a handler may replace itself.
+    void fireTouchDown(Point stagePoint) {
+        if (!touchHandler_) return;
+        const auto handler = touchHandler_;
+        handler(*this, this->globalToLocal(stagePoint));
+    }
+    void fireTap() {
+        if (!tapHandler_) return;
+        const auto handler = tapHandler_;
+        handler(*this);
+    }
 };
 
 }  // namespace orvane::platform

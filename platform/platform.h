@@ -3,7 +3,10 @@
 // device facts and orientation, keep-awake, the advertising SDK, stored values, the clipboard
 // and the diagnostic log.
 //
-// Two implementations: platform/headless (virtual clock, for tests) and platform/qt (Qt 6 Quick).
+// Three implementations: platform/headless (virtual clock, for tests), platform/qt (Qt 6 Quick)
+// and platform/web (the browser, built to WebAssembly). What they share sits beside this file:
+// the graphic's common state (graphic_node.h), presses and drags (press_tracker.h), the turn
+// that follows the stage's size (stage_turn.h), geometry and tween values.
 // Everything runs on one thread; every callback runs to completion before the next one starts.
 //
 // Units

@@ -67,7 +67,7 @@ HeadlessPlatform::HeadlessPlatform(Size stageSize, std::uint64_t seed)
 HeadlessPlatform::~HeadlessPlatform() {
     // Tweens and the drag hold graphics whose handlers may refer to the platform.
     tweens_.clear();
-    drag_ = {};
+    press_.stopDrag();
 }
 
 void HeadlessPlatform::registerKind(const std::string& name, KindShape shape) {
@@ -299,7 +299,7 @@ void HeadlessPlatform::finishTween(std::uint64_t id) { finishTweenIn(tweens_, id
 void HeadlessPlatform::killTweensOf(Graphic& graphic) { killTweensIn(tweens_, graphic); }
 
 void HeadlessPlatform::ensureFrames() {
-    if (frameScheduled_ || (tweens_.empty() && !drag_.active)) return;
+    if (frameScheduled_ || (tweens_.empty() && !press_.dragging())) return;
     // Frame n is at n * 1000 / 60 ms, computed so that whole multiples of 50 ms come out exact.
     const auto frameAt = [](std::uint64_t n) { return static_cast<double>(n) * 1000.0 / 60.0; };
     auto n = static_cast<std::uint64_t>(std::floor(now_ / frameMs));
@@ -311,10 +311,7 @@ void HeadlessPlatform::ensureFrames() {
 void HeadlessPlatform::runFrame() {
     frameScheduled_ = false;
     for (auto& [id, t] : tweens_) applyTween(t, now_);
-    if (drag_.active) {
-        const auto onFrame = drag_.onFrame;
-        if (onFrame) onFrame();
-    }
+    press_.frame();
     ensureFrames();
 }
 
@@ -322,57 +319,16 @@ void HeadlessPlatform::runFrame() {
 
 void HeadlessPlatform::startDrag(Graphic& graphic, double minX, double maxX, std::function<void()> onFrame,
                                  std::function<void()> onRelease) {
-    const auto node = nodeOf(graphic);
-    if (!node) return;
-    if (minX > maxX) std::swap(minX, maxX);
-    const Graphic* parent = node->parent();
-    const double fingerX = parent ? parent->globalToLocal(pointer_).x : pointer_.x;
-    drag_ = {true, node, minX, maxX, node->x() - fingerX, std::move(onFrame), std::move(onRelease)};
-    ensureFrames();
+    if (press_.startDrag(graphic, minX, maxX, std::move(onFrame), std::move(onRelease))) ensureFrames();
 }
 
-void HeadlessPlatform::stopDrag() { drag_ = {}; }
+void HeadlessPlatform::stopDrag() { press_.stopDrag(); }
 
-void HeadlessPlatform::moveDrag(Point stagePoint) {
-    if (!drag_.active) return;
-    const auto node = drag_.graphic.lock();
-    if (!node) return;
-    const Graphic* parent = node->parent();
-    const double fingerX = parent ? parent->globalToLocal(stagePoint).x : stagePoint.x;
-    node->setX(std::clamp(fingerX + drag_.offset, drag_.minX, drag_.maxX));
-}
+void HeadlessPlatform::touchDown(Point stagePoint) { press_.press(hitTest(stagePoint).get(), stagePoint); }
 
-void HeadlessPlatform::touchDown(Point stagePoint) {
-    pointer_ = stagePoint;
-    press_.press(hitTest(stagePoint).get(), [&](Graphic& g) {
-        auto* n = dynamic_cast<Node*>(&g);
-        if (!n || !n->touchHandler_) return;
-        const auto handler = n->touchHandler_;
-        handler(*n, n->globalToLocal(stagePoint));
-    });
-}
+void HeadlessPlatform::touchMove(Point stagePoint) { press_.move(stagePoint); }
 
-void HeadlessPlatform::touchMove(Point stagePoint) {
-    pointer_ = stagePoint;
-    moveDrag(stagePoint);
-}
-
-void HeadlessPlatform::touchUp(Point stagePoint) {
-    pointer_ = stagePoint;
-    if (drag_.active) {
-        moveDrag(stagePoint);
-        const DragState ended = std::move(drag_);
-        drag_ = {};
-        if (ended.onFrame) ended.onFrame();
-        if (ended.onRelease) ended.onRelease();
-    }
-    press_.release(hitTest(stagePoint).get(), [](Graphic& g) {
-        auto* n = dynamic_cast<Node*>(&g);
-        if (!n || !n->tapHandler_) return;
-        const auto handler = n->tapHandler_;
-        handler(*n);
-    });
-}
+void HeadlessPlatform::touchUp(Point stagePoint) { press_.release(hitTest(stagePoint).get(), stagePoint); }
 
 // Sound, links, adverts, log ------------------------------------------------------------------
 

@@ -91,7 +91,7 @@ public:
     // The centre of the graphic's box on the stage, and a tap there (whatever lies on top).
     Point centreOf(const Graphic& g) const;
     void tapOn(const Graphic& g) { tap(centreOf(g)); }
-    bool dragging() const { return drag_.active; }
+    bool dragging() const { return press_.dragging(); }
 
     // Device ------------------------------------------------------------------------------
     void setOsText(std::string text) { osText_ = std::move(text); }
@@ -201,15 +201,6 @@ private:
         std::vector<TweenProp> props;
         std::function<void()> onComplete;
     };
-    struct DragState {
-        bool active = false;
-        std::weak_ptr<Node> graphic;
-        double minX = 0;
-        double maxX = 0;
-        double offset = 0;
-        std::function<void()> onFrame;
-        std::function<void()> onRelease;
-    };
 
     void schedule(double at, EventType type, std::uint64_t id, std::uint64_t generation = 0);
     void dispatch(const Event& e);
@@ -219,7 +210,6 @@ private:
     static void applyTween(TweenEntry& t, double atMs);
     std::shared_ptr<Node> makeNode(const std::string& kind, int depth);
     void addParts(Node& holder, const KindShape& shape, int depth);
-    void moveDrag(Point stagePoint);
     void fireResize();
     void fireOrientation();
 
@@ -236,9 +226,7 @@ private:
     std::map<std::uint64_t, TweenEntry> tweens_;
     std::function<double()> random_;
 
-    DragState drag_;
-    Point pointer_;
-    PressTracker press_;
+    PressTracker<Node> press_;
 
     std::string osText_ = "Headless";
     std::string manufacturer_ = "Headless";

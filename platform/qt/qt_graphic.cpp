@@ -103,18 +103,6 @@ void QtGraphic::place() {
     item_->setPosition(QPointF(corner.x, corner.y));
 }
 
-void QtGraphic::placeChildren() {
-    for (auto& c : children_) c->place();
-}
-
-void QtGraphic::setX(double x) {
-    x_ = x;
-    place();
-}
-void QtGraphic::setY(double y) {
-    y_ = y;
-    place();
-}
 void QtGraphic::setWidth(double w) {
     if (!item_ || role_ == Role::Stage) return;
     item_->setWidth(std::max(0.0, w));

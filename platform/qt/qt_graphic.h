@@ -28,8 +28,6 @@ public:
 
     QQuickItem* item() const { return item_; }
 
-    void setX(double x) override;
-    void setY(double y) override;
     double width() const override;
     double height() const override;
     void setWidth(double w) override;
@@ -75,7 +73,6 @@ private:
 
     Point pivotOffset() const;  // from the box's top-left corner to the origin, unscaled
     void place();               // puts the item where origin, pivot and scale say
-    void placeChildren();
     void restack();
     void detach();
     QtGraphic* topmostAt(Point scenePoint, bool needEnabled);

@@ -35,7 +35,6 @@
 
 #include "large_blocks.h"
 #include "qt_graphic.h"
-#include "stage_turn.h"
 
 namespace orvane::platform::qt {
 
@@ -250,9 +249,7 @@ QtPlatform::QtPlatform(Size windowSize) {
     auto* stageItem = new QQuickItem(window_->contentItem());
     stageItem->setSize(QSizeF(window_->width(), window_->height()));
     stage_ = std::make_shared<QtGraphic>(*this, "stage", stageItem, QtGraphic::Role::Stage);
-    reportedSize_ = stageSize();
-    orientation_ =
-        reportedSize_.height > reportedSize_.width ? Orientation::Upright : Orientation::RotatedRight;
+    turn_.start(stageSize());
     QObject::connect(window_.get(), &QWindow::widthChanged, context_.get(), [this] { windowResized(); });
     QObject::connect(window_.get(), &QWindow::heightChanged, context_.get(), [this] { windowResized(); });
 }
@@ -266,7 +263,7 @@ StoredValues& QtPlatform::storedValues() {
 }
 
 QtPlatform::~QtPlatform() {
-    drag_ = {};
+    press_.stopDrag();
     for (auto& [id, t] : tweens_) {
         if (t.animation) t.animation->stop();
     }
@@ -513,71 +510,35 @@ void QtPlatform::killTweensOf(Graphic& graphic) {
 
 void QtPlatform::startDrag(Graphic& graphic, double minX, double maxX, std::function<void()> onFrame,
                            std::function<void()> onRelease) {
-    const auto g = std::dynamic_pointer_cast<QtGraphic>(graphic.shared_from_this());
-    if (!g) return;
-    if (minX > maxX) std::swap(minX, maxX);
-    const Graphic* parent = g->parent();
-    const double fingerX = parent ? parent->globalToLocal(pointer_).x : pointer_.x;
-    drag_ = {true, g, minX, maxX, g->x() - fingerX, std::move(onFrame), std::move(onRelease)};
+    if (!press_.startDrag(graphic, minX, maxX, std::move(onFrame), std::move(onRelease))) return;
     if (!dragFrames_) {
         dragFrames_ = new QTimer(context_.get());
         dragFrames_->setInterval(16);
         QObject::connect(dragFrames_, &QTimer::timeout, context_.get(), [this] {
-            if (!drag_.active) {
+            if (!press_.dragging()) {
                 dragFrames_->stop();
                 return;
             }
-            const auto f = drag_.onFrame;
-            if (f) f();
+            press_.frame();
         });
     }
     dragFrames_->start();
 }
 
 void QtPlatform::stopDrag() {
-    drag_ = {};
+    press_.stopDrag();
     if (dragFrames_) dragFrames_->stop();
 }
 
-void QtPlatform::moveDrag(Point stagePoint) {
-    if (!drag_.active) return;
-    const auto g = drag_.graphic.lock();
-    if (!g) return;
-    const Graphic* parent = g->parent();
-    const double fingerX = parent ? parent->globalToLocal(stagePoint).x : stagePoint.x;
-    g->setX(std::clamp(fingerX + drag_.offset, drag_.minX, drag_.maxX));
-}
-
 void QtPlatform::touchDown(Point stagePoint) {
-    pointer_ = stagePoint;
-    press_.press(stage_->topmostAt(stagePoint, true), [&](Graphic& g) {
-        auto* q = dynamic_cast<QtGraphic*>(&g);
-        if (!q || !q->touchHandler_) return;
-        const auto handler = q->touchHandler_;
-        handler(*q, q->globalToLocal(stagePoint));
-    });
+    press_.press(stage_->topmostAt(stagePoint, true), stagePoint);
 }
 
-void QtPlatform::touchMove(Point stagePoint) {
-    pointer_ = stagePoint;
-    moveDrag(stagePoint);
-}
+void QtPlatform::touchMove(Point stagePoint) { press_.move(stagePoint); }
 
 void QtPlatform::touchUp(Point stagePoint) {
-    pointer_ = stagePoint;
-    if (drag_.active) {
-        moveDrag(stagePoint);
-        const DragState ended = std::move(drag_);
-        stopDrag();
-        if (ended.onFrame) ended.onFrame();
-        if (ended.onRelease) ended.onRelease();
-    }
-    press_.release(stage_->topmostAt(stagePoint, true), [](Graphic& g) {
-        auto* q = dynamic_cast<QtGraphic*>(&g);
-        if (!q || !q->tapHandler_) return;
-        const auto handler = q->tapHandler_;
-        handler(*q);
-    });
+    press_.release(stage_->topmostAt(stagePoint, true), stagePoint);
+    if (dragFrames_ && !press_.dragging()) dragFrames_->stop();
 }
 
 // Sound and links ------------------------------------------------------------------------------
@@ -637,30 +598,22 @@ void QtPlatform::windowResized() {
     // Width and height change one after the other; the handlers see the settled size once.
     QTimer::singleShot(0, context_.get(), [this] {
         resizePending_ = false;
-        const Size now = stageSize();
-        if (now.width == reportedSize_.width && now.height == reportedSize_.height) return;
-        reportedSize_ = now;
-        if (const auto h = resizeHandler_) h();
-        const auto turned = turnAfterResize(now, orientation_, requested_);
-        if (!turned) return;
-        orientation_ = *turned;
-        if (const auto h = orientationHandler_) h(orientation_);
+        turn_.settled(stageSize());
     });
 }
 
 void QtPlatform::requestOrientation(Orientation o) {
     log("requestOrientation " + std::string(orientationName(o)));
-    if (isLandscape(o) != isLandscape(orientation_)) {
-        requested_ = o;
-        window_->resize(window_->height(), window_->width());
-        return;
+    switch (turn_.request(o)) {
+        case StageTurn::Request::Resize:
+            window_->resize(window_->height(), window_->width());
+            break;
+        case StageTurn::Request::Later:
+            QTimer::singleShot(0, context_.get(), [this, o] { turn_.flip(o); });
+            break;
+        case StageTurn::Request::None:
+            break;
     }
-    if (o == orientation_) return;
-    QTimer::singleShot(0, context_.get(), [this, o] {
-        if (isLandscape(o) != isLandscape(orientation_) || o == orientation_) return;
-        orientation_ = o;
-        if (const auto h = orientationHandler_) h(orientation_);
-    });
 }
 
 void QtPlatform::keepAwake(bool on) {

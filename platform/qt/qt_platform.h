@@ -17,6 +17,7 @@
 #include "press_tracker.h"
 #include "qt_clipboard.h"
 #include "qt_store.h"
+#include "stage_turn.h"
 #include "tween_props.h"
 
 class QObject;
@@ -88,10 +89,10 @@ public:
     std::string manufacturer() const override;
     Size fullScreenSize() const override;
     Size stageSize() const override;
-    Orientation orientation() const override { return orientation_; }
-    void onResize(std::function<void()> handler) override { resizeHandler_ = std::move(handler); }
+    Orientation orientation() const override { return turn_.orientation(); }
+    void onResize(std::function<void()> handler) override { turn_.onResize(std::move(handler)); }
     void onOrientationChange(std::function<void(Orientation)> handler) override {
-        orientationHandler_ = std::move(handler);
+        turn_.onOrientationChange(std::move(handler));
     }
     void requestOrientation(Orientation o) override;
     void keepAwake(bool on) override;
@@ -121,22 +122,12 @@ private:
         std::string target;
         QPointer<QTimer> timer;
     };
-    struct DragState {
-        bool active = false;
-        std::weak_ptr<QtGraphic> graphic;
-        double minX = 0;
-        double maxX = 0;
-        double offset = 0;
-        std::function<void()> onFrame;
-        std::function<void()> onRelease;
-    };
 
     QQuickItem* makeItem(const std::string& kind);
     QQmlComponent* componentFor(const std::string& kind);
     QString resolveFile(const std::string& path) const;
     void applyTween(TweenEntry& t, double phase);
     void finishTween(std::uint64_t id);
-    void moveDrag(Point stagePoint);
     void windowResized();
 
     QElapsedTimer clock_;
@@ -154,18 +145,12 @@ private:
     std::map<std::uint64_t, CallEntry> calls_;
     std::map<std::uint64_t, TweenEntry> tweens_;
 
-    DragState drag_;
     QPointer<QTimer> dragFrames_;
-    Point pointer_;
-    PressTracker press_;
+    PressTracker<QtGraphic> press_;
 
-    Orientation orientation_ = Orientation::RotatedRight;
-    std::optional<Orientation> requested_;  // the turn asked for, until the window has turned
-    Size reportedSize_;
+    StageTurn turn_;
     bool resizePending_ = false;
     bool keepAwakeLogged_ = false;
-    std::function<void()> resizeHandler_;
-    std::function<void(Orientation)> orientationHandler_;
     std::unique_ptr<QtStoredValues> store_;
     QtClipboard clipboard_{*this};
 };

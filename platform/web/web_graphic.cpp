@@ -58,18 +58,6 @@ void WebGraphic::place() {
     dom::place(dom_, corner.x, corner.y, scale_);
 }
 
-void WebGraphic::placeChildren() {
-    for (auto& c : children_) c->place();
-}
-
-void WebGraphic::setX(double x) {
-    x_ = x;
-    place();
-}
-void WebGraphic::setY(double y) {
-    y_ = y;
-    place();
-}
 void WebGraphic::setWidth(double w) {
     if (role_ == Role::Stage) return;
     width_ = std::max(0.0, w);

@@ -25,8 +25,6 @@ public:
 
     int dom() const { return dom_; }
 
-    void setX(double x) override;
-    void setY(double y) override;
     double width() const override { return width_; }
     double height() const override { return height_; }
     void setWidth(double w) override;
@@ -72,7 +70,6 @@ private:
     Point toParent(Point local) const;
     Point fromParent(Point p) const;
     void place();
-    void placeChildren();
     void restack();
     void detach();
     void listStyle();

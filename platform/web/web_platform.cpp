@@ -9,7 +9,6 @@
 
 #include "dom.h"
 #include "large_blocks.h"
-#include "stage_turn.h"
 #include "web_graphic.h"
 
 namespace orvane::platform::web {
@@ -51,13 +50,11 @@ private:
 WebPlatform::WebPlatform() : rng_(std::random_device{}()) {
     current = this;
     stage_ = std::make_shared<WebGraphic>(*this, "stage", 0, WebGraphic::Role::Stage);
-    reportedSize_ = stageSize();
-    orientation_ =
-        reportedSize_.height > reportedSize_.width ? Orientation::Upright : Orientation::RotatedRight;
+    turn_.start(stageSize());
 }
 
 WebPlatform::~WebPlatform() {
-    drag_ = {};
+    press_.stopDrag();
     tweens_.clear();
     for (auto& [id, c] : calls_) emscripten_clear_timeout(c.handle);
     calls_.clear();
@@ -272,12 +269,9 @@ bool WebPlatform::frame(double nowMs) {
         applyTweenProps(*t.graphic, t.props, easeValue(t.ease, std::clamp(phase, 0.0, 1.0)));
     }
     for (const std::uint64_t id : ended) finishTween(id);
-    if (drag_.active && drag_.onFrame) {
-        const auto f = drag_.onFrame;
-        f();
-    }
-    const bool more = drag_.active || std::any_of(tweens_.begin(), tweens_.end(),
-                                                  [](const auto& e) { return e.second.seconds > 0; });
+    press_.frame();
+    const bool more = press_.dragging() || std::any_of(tweens_.begin(), tweens_.end(),
+                                                       [](const auto& e) { return e.second.seconds > 0; });
     framesRunning_ = more;
     return more ? EM_TRUE : EM_FALSE;
 }
@@ -286,56 +280,21 @@ bool WebPlatform::frame(double nowMs) {
 
 void WebPlatform::startDrag(Graphic& graphic, double minX, double maxX, std::function<void()> onFrame,
                             std::function<void()> onRelease) {
-    const auto g = std::dynamic_pointer_cast<WebGraphic>(graphic.shared_from_this());
-    if (!g) return;
-    if (minX > maxX) std::swap(minX, maxX);
-    const Graphic* parent = g->parent();
-    const double fingerX = parent ? parent->globalToLocal(pointer_).x : pointer_.x;
-    drag_ = {true, g, minX, maxX, g->x() - fingerX, std::move(onFrame), std::move(onRelease)};
-    wantFrames();
+    if (press_.startDrag(graphic, minX, maxX, std::move(onFrame), std::move(onRelease))) wantFrames();
 }
 
-void WebPlatform::stopDrag() { drag_ = {}; }
+void WebPlatform::stopDrag() { press_.stopDrag(); }
 
-void WebPlatform::moveDrag(Point stagePoint) {
-    if (!drag_.active) return;
-    const auto g = drag_.graphic.lock();
-    if (!g) return;
-    const Graphic* parent = g->parent();
-    const double fingerX = parent ? parent->globalToLocal(stagePoint).x : stagePoint.x;
-    g->setX(std::clamp(fingerX + drag_.offset, drag_.minX, drag_.maxX));
-}
-
+// type 0: down, 1: move, 2: up, anything else: a press the browser took over (say, to scroll
+// the list), which taps nothing.
 void WebPlatform::pointer(int type, Point stagePoint) {
-    pointer_ = stagePoint;
     if (type == 0) {
-        press_.press(stage_->topmostAt(stagePoint), [&](Graphic& g) {
-            auto* w = dynamic_cast<WebGraphic*>(&g);
-            if (!w || !w->touchHandler_) return;
-            const auto handler = w->touchHandler_;
-            handler(*w, w->globalToLocal(stagePoint));
-        });
-        return;
+        press_.press(stage_->topmostAt(stagePoint), stagePoint);
+    } else if (type == 1) {
+        press_.move(stagePoint);
+    } else {
+        press_.release(type == 2 ? stage_->topmostAt(stagePoint) : nullptr, stagePoint);
     }
-    if (type == 1) {
-        moveDrag(stagePoint);
-        return;
-    }
-    if (drag_.active) {
-        moveDrag(stagePoint);
-        const DragState ended = std::move(drag_);
-        stopDrag();
-        if (ended.onFrame) ended.onFrame();
-        if (ended.onRelease) ended.onRelease();
-    }
-    // A cancelled press (the browser took the gesture, say to scroll the list) taps nothing.
-    const WebGraphic* hit = type == 2 ? stage_->topmostAt(stagePoint) : nullptr;
-    press_.release(hit, [](Graphic& g) {
-        auto* w = dynamic_cast<WebGraphic*>(&g);
-        if (!w || !w->tapHandler_) return;
-        const auto handler = w->tapHandler_;
-        handler(*w);
-    });
 }
 
 // Sound and links ------------------------------------------------------------------------------
@@ -370,32 +329,22 @@ Size WebPlatform::fullScreenSize() const { return stageSize(); }
 
 Size WebPlatform::stageSize() const { return {dom::stageWidth(), dom::stageHeight()}; }
 
-void WebPlatform::resized() {
-    const Size now = stageSize();
-    if (now.width == reportedSize_.width && now.height == reportedSize_.height) return;
-    reportedSize_ = now;
-    if (const auto h = resizeHandler_) h();
-    const auto turned = turnAfterResize(now, orientation_, requested_);
-    if (!turned) return;
-    orientation_ = *turned;
-    if (const auto h = orientationHandler_) h(orientation_);
-}
+void WebPlatform::resized() { turn_.settled(stageSize()); }
 
 // Between portrait and landscape the page asks the screen to turn; where it cannot, the stage
 // is turned on the screen instead. Either way the change arrives through resized().
 void WebPlatform::requestOrientation(Orientation o) {
     log("requestOrientation " + std::string(orientationName(o)));
-    if (isLandscape(o) != isLandscape(orientation_)) {
-        requested_ = o;
-        dom::requestTurn(isLandscape(o));
-        return;
+    switch (turn_.request(o)) {
+        case StageTurn::Request::Resize:
+            dom::requestTurn(isLandscape(o));
+            break;
+        case StageTurn::Request::Later:
+            delayedCall(0, "@orientation", [this, o] { turn_.flip(o); });
+            break;
+        case StageTurn::Request::None:
+            break;
     }
-    if (o == orientation_) return;
-    delayedCall(0, "@orientation", [this, o] {
-        if (isLandscape(o) != isLandscape(orientation_) || o == orientation_) return;
-        orientation_ = o;
-        if (const auto h = orientationHandler_) h(orientation_);
-    });
 }
 
 void WebPlatform::keepAwake(bool on) { dom::keepAwake(on); }

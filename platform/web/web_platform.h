@@ -18,6 +18,7 @@
 
 #include "platform.h"
 #include "press_tracker.h"
+#include "stage_turn.h"
 #include "tween_props.h"
 #include "web_clipboard.h"
 #include "web_store.h"
@@ -77,10 +78,10 @@ public:
     std::string manufacturer() const override;
     Size fullScreenSize() const override;
     Size stageSize() const override;
-    Orientation orientation() const override { return orientation_; }
-    void onResize(std::function<void()> handler) override { resizeHandler_ = std::move(handler); }
+    Orientation orientation() const override { return turn_.orientation(); }
+    void onResize(std::function<void()> handler) override { turn_.onResize(std::move(handler)); }
     void onOrientationChange(std::function<void(Orientation)> handler) override {
-        orientationHandler_ = std::move(handler);
+        turn_.onOrientationChange(std::move(handler));
     }
     void requestOrientation(Orientation o) override;
     void keepAwake(bool on) override;
@@ -119,15 +120,6 @@ private:
         long handle = 0;
         std::unique_ptr<Due> due;
     };
-    struct DragState {
-        bool active = false;
-        std::weak_ptr<WebGraphic> graphic;
-        double minX = 0;
-        double maxX = 0;
-        double offset = 0;
-        std::function<void()> onFrame;
-        std::function<void()> onRelease;
-    };
 
     std::shared_ptr<WebGraphic> make(const std::string& kind, const KindShape* shape, int role);
     void addParts(WebGraphic& holder, const KindShape& shape);
@@ -135,7 +127,6 @@ private:
     void runTimer(TimerId id);
     void finishTween(std::uint64_t id);
     void wantFrames();
-    void moveDrag(Point stagePoint);
 
     std::map<std::string, KindShape> kinds_;
     std::shared_ptr<WebGraphic> stage_;
@@ -147,16 +138,10 @@ private:
     bool framesRunning_ = false;
     std::mt19937_64 rng_;
 
-    DragState drag_;
-    Point pointer_;
-    PressTracker press_;
+    PressTracker<WebGraphic> press_;
 
-    Orientation orientation_ = Orientation::RotatedRight;
-    std::optional<Orientation> requested_;
-    Size reportedSize_;
+    StageTurn turn_;
     bool wakeAsked_ = false;
-    std::function<void()> resizeHandler_;
-    std::function<void(Orientation)> orientationHandler_;
     WebStoredValues store_{*this};
     WebClipboard clipboard_;
 };

@@ -1,5 +1,7 @@
 // The recursive core: negaScout, a fail-soft principal variation search, and quiesce.
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdlib>
 
 #include "search.h"
@@ -35,6 +37,42 @@ constexpr int LMR_MIN_DEPTH = 3 * PLY;
 constexpr int QUIESCE_CHECK_PLIES = 3;
 constexpr int DELTA_MARGIN = 200;
 constexpr int QUIESCE_SORTED_MOVES = 8;
+
+// The full-strength search's pruning and reductions, by depth in units and centipawns.
+// Reverse futility: below this depth a node whose evaluation beats beta by the margin per
+// ply is cut off.
+constexpr int RFP_MAX_DEPTH = 6 * PLY;
+constexpr int RFP_MARGIN = 85;
+// Null move: its reduction grows by a ply per NULL_MOVE_EVAL_STEP of evaluation above beta,
+// at most NULL_MOVE_EVAL_PLIES of them, and by a third of the depth.
+constexpr int NULL_MOVE_EVAL_STEP = 200;
+constexpr int NULL_MOVE_EVAL_PLIES = 3;
+// Late move pruning: below this depth, the quiet moves after the first
+// LMP_BASE + plies^2 are not searched.
+constexpr int LMP_MAX_DEPTH = 4 * PLY;
+constexpr int LMP_BASE = 3;
+// Static exchange pruning below these depths: captures losing more than the capture margin
+// per ply, quiet moves losing more than the quiet margin per ply squared.
+constexpr int SEE_PRUNE_MAX_DEPTH = 6 * PLY;
+constexpr int SEE_CAPTURE_MARGIN = 100;
+constexpr int SEE_QUIET_MARGIN = 40;
+// Late move reductions from a table of depth and move number, from the LMR_FIRST_MOVE-th
+// move on; one ply less at a node on the principal variation.
+constexpr int LMR_FIRST_MOVE = 2;
+constexpr double LMR_TABLE_BASE = 0.75;
+constexpr double LMR_TABLE_DIVISOR = 2.25;
+// Internal iterative reduction: a node this deep without a hash move is searched a ply less.
+constexpr int IIR_MIN_DEPTH = 4 * PLY;
+
+// The reduction in depth units for a move number (from 1) at a depth in plies, both up to 63.
+const auto LMR_TABLE = [] {
+    std::array<std::array<int8_t, 64>, 64> t{};
+    for (int d = 1; d < 64; d++)
+        for (int n = 1; n < 64; n++)
+            t[d][n] = static_cast<int8_t>(
+                std::lround(PLY * (LMR_TABLE_BASE + std::log(d) * std::log(n) / LMR_TABLE_DIVISOR)));
+    return t;
+}();
 // A move list of the generator's pool, handed back when the handle goes out of scope: on
 // every way out of the function that took it.
 class PooledMoveList {
@@ -108,6 +146,7 @@ int SEARCH::negaScout(int alpha, int beta, int ply, int depth, int recaptureSqua
     if (ply >= MAX_PLY - 1) return cutOffLine(ply);
 
     SearchTreeInfo& sti = searchTreeInfo[ply];
+    const bool pvNode = beta > alpha + 1;
 
     // Transposition table: a cut-off, or the hash move and the stored evaluation.
     int evalScore = UNKNOWN_SCORE;
@@ -146,12 +185,23 @@ int SEARCH::negaScout(int alpha, int beta, int ply, int depth, int recaptureSqua
     // No move searched from this ply yet.
     sti.currentMove = emptyMove;
 
+    // Reverse futility (full strength): far enough above beta that no move will fall below it.
+    if (fullStrength && !pvNode && !inCheck && depth < RFP_MAX_DEPTH && std::abs(beta) <= MATE_LIMIT) {
+        if (evalScore == UNKNOWN_SCORE) evalScore = ev.evalPos(pos);
+        if (evalScore - RFP_MARGIN * (depth / PLY) >= beta && !mg.canTakeKing(pos)) return evalScore;
+    }
+
     // Null move, with detection of a threat against a reduced move.
     if (nullMoveWindow(ply, depth, beta, inCheck)) {
         if (mg.canTakeKing(pos)) return MATE0 - ply;
         const bool white = pos.whiteMove;
-        if (nullMoveMaterial()) {
-            const int R = depth > NULL_MOVE_DEEP ? NULL_MOVE_R_DEEP : NULL_MOVE_R;
+        if (fullStrength && evalScore == UNKNOWN_SCORE) evalScore = ev.evalPos(pos);
+        if (nullMoveMaterial() && (!fullStrength || evalScore >= beta)) {
+            const int R = fullStrength ? NULL_MOVE_R + depth / 3 +
+                                             PLY * std::min(NULL_MOVE_EVAL_PLIES,
+                                                            (evalScore - beta) / NULL_MOVE_EVAL_STEP)
+                          : depth > NULL_MOVE_DEEP ? NULL_MOVE_R_DEEP
+                                                   : NULL_MOVE_R;
             pos.setWhiteMove(!white);
             const int epSquare = pos.getEpSquare();
             pos.setEpSquare(-1);
@@ -200,8 +250,11 @@ int SEARCH::negaScout(int alpha, int beta, int ply, int depth, int recaptureSqua
         prune = futilityScore <= alpha;
     }
 
-    // Internal iterative deepening for a node without a hash move.
-    if (depth > IID_MIN_DEPTH && (!haveHashMove || sti.hashMove.isEmpty())) {
+    // Internal iterative deepening for a node without a hash move; at full strength such a
+    // node is searched a ply less instead.
+    if (fullStrength) {
+        if (depth >= IIR_MIN_DEPTH && (!haveHashMove || sti.hashMove.isEmpty())) depth -= PLY;
+    } else if (depth > IID_MIN_DEPTH && (!haveHashMove || sti.hashMove.isEmpty())) {
         const bool nullWindow = beta == alpha + 1;
         if (!nullWindow || depth > IID_NULL_WINDOW_MIN_DEPTH) {
             const int d = nullWindow ? depth * 3 / 8 : depth - IID_REDUCTION;
@@ -286,12 +339,32 @@ int SEARCH::negaScout(int alpha, int beta, int ply, int depth, int recaptureSqua
         const bool reducible = m.score < REDUCIBLE_BELOW && (!capture || m.score < 0) && !promotion;
         const bool checks = mg.givesCheck(pos, m);
         int score;
+        // Late move and static exchange pruning (full strength).
+        if (fullStrength && !pvNode && !inCheck && haveLegal && best > -MATE_LIMIT && !checks && !promotion &&
+            depth < SEE_PRUNE_MAX_DEPTH) {
+            const int plies = depth / PLY;
+            if (!capture) {
+                if (depth < LMP_MAX_DEPTH && i >= LMP_BASE + plies * plies && !passedPawnPush(pos, m))
+                    continue;
+                if (SEE(m) < -SEE_QUIET_MARGIN * plies * plies) continue;
+            } else if (value(victim) < value(pos.getPiece(m.from))) {
+                if (!seeKnown) see = SEE(m);
+                if (see < -SEE_CAPTURE_MARGIN * plies) continue;
+            }
+        }
         if (prune && reducible && haveLegal && !checks && !passedPawnPush(pos, m)) {
             score = futilityScore;  // not searched
         } else {
             const int extend = posExtend > moveExtend ? posExtend : moveExtend;
             int lmr = 0;
-            if (depth >= LMR_MIN_DEPTH && reducible && extend == 0 && !checks && !passedPawnPush(pos, m)) {
+            if (fullStrength) {
+                if (depth >= LMR_MIN_DEPTH && i >= LMR_FIRST_MOVE && reducible && extend == 0 && !checks &&
+                    !passedPawnPush(pos, m)) {
+                    lmr = LMR_TABLE[std::min(depth / PLY, 63)][std::min(i + 1, 63)] - (pvNode ? PLY : 0);
+                    lmr = std::clamp(lmr, 0, depth - 2 * PLY);
+                }
+            } else if (depth >= LMR_MIN_DEPTH && reducible && extend == 0 && !checks &&
+                       !passedPawnPush(pos, m)) {
                 reducedCount++;
                 lmr = lmrReduction(depth, reducedCount);
             }

@@ -335,6 +335,40 @@ TEST_F(SearchTest, MatesAreFoundWithExactScores) {
     }
 }
 
+// The full-strength search prunes, reduces and extends more, but never past a mate: the same
+// mates with the same exact scores as the levels' search, deep enough for every technique to
+// run, and the one mating move where the others stalemate.
+TEST_F(SearchTest, FullStrengthFindsTheSameMates) {
+    struct Case {
+        const char* fen;
+        const char* move;
+        int score;
+    };
+    const Case cases[] = {
+        {"6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1", "d1d8", 31998},
+        {"3r2k1/5ppp/8/8/8/8/5PPP/6K1 b - - 0 1", "d8d1", 31998},
+        {"r1bqkb1r/pppp1ppp/2n2n2/4p2Q/2B1P3/8/PPPP1PPP/RNB1K1NR w KQkq - 4 4", "h5f7", 31998},
+        {"7k/8/5K2/8/8/8/8/6R1 w - - 0 1", "f6f7", 31996},
+        {"r5rk/5p1p/5R2/4B3/8/8/7P/7K w - - 0 1", "f6a6", 31994},
+        {"7k/5Q2/5K2/8/8/8/8/8 w - - 0 1", "f7g7", 31998},
+    };
+    for (const Case& c : cases)
+        for (const bool full : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.fen << (full ? " full strength" : " levels"));
+            SetUp();
+            const POSITION pos = fen(c.fen);
+            POSITION p = pos;
+            MoveList moves;
+            reg->MoveGen.legalMoves(p, moves);
+            SearchLimits limits;
+            limits.maxDepth = 9;
+            limits.fullStrength = full;
+            const SearchResult r = SEARCH::run(reg->searchParts(), pos, {}, moves, *tt, limits);
+            EXPECT_EQ(TEXTIO::moveToUCIString(r.best), c.move);
+            EXPECT_EQ(r.best.score, c.score);
+        }
+}
+
 TEST_F(SearchTest, BoardsOfQueensStayBelowTheMateScores) {
     // 24, 26, 28 and 32 queens against a bare king, one of them for black: the evaluation stays
     // below the mate scores with room for the margins the search adds to it, and the search

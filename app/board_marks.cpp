@@ -17,7 +17,7 @@ void Main::placeMark(GraphicPtr& mark, const char* kind, int sq) {
     if (!mark) {
         mark = platform_.createGraphic(kind);
         mark->setSize(cell, cell);
-        guiContainer->addChildAt(mark, static_cast<int>(squares.size()));
+        guiContainer->addChildAt(mark, guiContainer->childIndex(*boardGrid) + 1);
     }
     mark->setPosition(boardLeft + cell * column, boardTop + cell * row);
     mark->setVisible(true);
@@ -59,7 +59,7 @@ void Main::showBoardMarks() {
     if (coordinates.empty()) {
         for (int i = 0; i < 16; i++) {
             GraphicPtr c = platform_.createGraphic("coordMc");
-            guiContainer->addChildAt(c, static_cast<int>(squares.size()));
+            guiContainer->addChildAt(c, guiContainer->childIndex(*boardGrid) + 1);
             coordinates.push_back(c);
         }
     }

@@ -57,12 +57,22 @@ std::string moreGamesUrl() { return ORVANE_MORE_GAMES_URL; }
 
 void Main::DrawBoard() {
     if (!squares.empty()) return;
+    // The squares lie in a grid of eight rows, from the top of the screen, for a screen reader.
+    boardGrid = platform_.createContainer();
+    boardGrid->setAccess({.role = platform::AccessRole::Grid, .name = "Board"});
+    std::vector<GraphicPtr> rows;
+    for (int j = 0; j < 8; j++) {
+        rows.push_back(platform_.createContainer());
+        rows.back()->setAccess({.role = platform::AccessRole::Row});
+        boardGrid->addChild(rows.back());
+    }
+    guiContainer->addChild(boardGrid);
     for (int i = 0; i < 8; i++) {
         for (int j = 0; j < 8; j++) {
             GraphicPtr sq = platform_.createGraphic((i + j) % 2 ? "blackSquareMc" : "whiteSquareMc");
             sq->setPosition(boardLeft + cell * i, boardTop + cell * j);
             sq->setSize(cell, cell);
-            guiContainer->addChild(sq);
+            rows[static_cast<std::size_t>(j)]->addChild(sq);
             squares.push_back(sq);
         }
     }

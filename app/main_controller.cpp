@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "access.h"
 #include "kinds.h"
 #include "resume.h"
 
@@ -14,6 +15,7 @@ Main::Main(platform::Platform& platform, ShellServicesFactory services)
     : platform_(platform), servicesFactory_(std::move(services)), root_(platform.createContainer()) {}
 
 Main::~Main() {
+    access_.reset();
     if (timer_) platform_.stopTimer(timer_);
     for (const char* target :
          {call::init, call::ProcessWithDelay, call::matchWon, call::matchLost, call::closeGameOptions})
@@ -112,6 +114,7 @@ void Main::inseritoInStage() {
                      options_.button("help_BTN"),
                      orientBTN};
     for (const GraphicPtr& b : BTN_Container) b->setVisible(false);
+    access_ = std::make_unique<Access>(*this);
 
     initMe();
 }
@@ -296,6 +299,7 @@ bool Main::displayAllPosition() {
     SetUpBoard(game.pos);
     showBoardMarks();
     reg_->TextIO.dispBoard(game.pos);
+    if (access_) access_->positionShown();
     const int state = game.getGameState();
     if (state == GAMESTATE::WHITE_MATE || state == GAMESTATE::BLACK_MATE ||
         state == GAMESTATE::WHITE_STALEMATE || state == GAMESTATE::BLACK_STALEMATE) {

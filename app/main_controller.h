@@ -26,6 +26,7 @@
 
 namespace orvane::app {
 
+class Access;
 class Resume;
 
 class Main {
@@ -190,7 +191,8 @@ public:
     // Board view state.
     int pieceType = 1;  // the look of the pieces on the board, an index into pieceTypeArray
     std::string cursorAt;
-    std::vector<platform::GraphicPtr> squares;
+    std::vector<platform::GraphicPtr> squares;  // column by column from the left, each from the top
+    platform::GraphicPtr boardGrid;             // holds the squares in eight rows
     std::vector<platform::GraphicPtr> piecesArray;
     std::vector<platform::GraphicPtr> missingPiecesArray;
     std::vector<platform::GraphicPtr> effectedArray;
@@ -231,6 +233,7 @@ public:
 
     ShellServices& services() { return services_; }
     Resume* resume() { return resume_.get(); }
+    Access* access() { return access_.get(); }
 
 private:
     void showHelpMove(const std::string& command);
@@ -265,6 +268,7 @@ private:
     ShellServices services_;
     std::unique_ptr<Registry> reg_;
     std::unique_ptr<Resume> resume_;  // the game and settings kept across runs
+    std::unique_ptr<Access> access_;  // keyboard play and the screen reader's names
     platform::GraphicPtr root_;
     platform::TimerId timer_ = 0;
     Match match_;

@@ -56,6 +56,13 @@ public:
         if (keep) keep->detach();
     }
 
+    void setAccess(const AccessInfo& info) override {
+        if (info == access_) return;
+        access_ = info;
+        static_cast<Self*>(this)->showAccess();
+    }
+    const AccessInfo& access() const override { return access_; }
+
     void onTap(TapHandler handler) override { tapHandler_ = std::move(handler); }
     void onTouchDown(TouchHandler handler) override { touchHandler_ = std::move(handler); }
 
@@ -101,6 +108,7 @@ protected:
     std::vector<std::shared_ptr<Self>> children_;
     TapHandler tapHandler_;
     TouchHandler touchHandler_;
+    AccessInfo access_;
 
 private:
     friend class PressTracker<Self>;

@@ -93,6 +93,28 @@ struct KindShape {
     std::string text = {};
 };
 
+// What a graphic is to a screen reader and to the keyboard. Buttons, toggles, cells, sliders
+// and fields take the keyboard focus (a cell only while it is its grid's tab stop); Tab and
+// Shift+Tab move it in display-tree order. Enter or Space on a focused button, toggle or cell
+// acts like a tap at the middle of its box. Hidden graphics are left out for a screen reader
+// (a piece drawn over a square, whose name says the piece); the others keep what their look
+// shows.
+enum class AccessRole { None, Hidden, Button, Toggle, Grid, Row, Cell, List, Status, Slider };
+
+struct AccessInfo {
+    AccessRole role = AccessRole::None;
+    std::string name = {};
+    bool tabStop = true;  // false: focusable by the app only (the grid's other cells)
+    bool on = false;      // a toggle's state
+    double value = 0;     // a slider's value within [minValue, maxValue]
+    double minValue = 0;
+    double maxValue = 0;
+    bool operator==(const AccessInfo&) const = default;
+};
+
+// The keys the shell hears; Tab is the platform's own.
+enum class Key { Left, Right, Up, Down, Home, End, Enter, Space, Escape };
+
 class Graphic;
 using GraphicPtr = std::shared_ptr<Graphic>;
 using TapHandler = std::function<void(Graphic& self)>;
@@ -165,6 +187,10 @@ public:
     // One handler of each kind per graphic; an empty function removes it.
     virtual void onTap(TapHandler handler) = 0;
     virtual void onTouchDown(TouchHandler handler) = 0;
+
+    // Role and name for a screen reader and the keyboard (see AccessInfo).
+    virtual void setAccess(const AccessInfo& info) = 0;
+    virtual const AccessInfo& access() const = 0;
 
     // The area the graphic covers with everything it holds (its box, its parts and children,
     // leaving out hidden ones with all they hold), in its parent's coordinates, scale applied.
@@ -363,6 +389,22 @@ public:
     // A filled rectangle, w × h, of colour 0xRRGGBB (kind "rect").
     virtual GraphicPtr createRect(double w, double h, std::uint32_t rgb) = 0;
     virtual std::shared_ptr<ListControl> createList() = 0;  // kind "list"
+
+    // A line field for typed text (kind "field"), labelled for a screen reader; onEnter gets
+    // its text when the user presses Enter in it. Its text() is what it holds.
+    virtual GraphicPtr createField(const std::string& label,
+                                   std::function<void(const std::string&)> onEnter) = 0;
+
+    // Keyboard and screen reader ------------------------------------------------------------
+    // Keys pressed while a graphic of the app has the focus (focused, null for none) or none
+    // has; the handler returns true when it used the key. An unused Enter or Space on a
+    // focused button, toggle or cell acts as a tap on it. One handler; empty removes it.
+    virtual void onKey(std::function<bool(Key key, Graphic* focused)> handler) = 0;
+    // Moves the keyboard focus to the graphic (which should be focusable and shown).
+    virtual void focus(Graphic& g) = 0;
+    virtual Graphic* focused() const = 0;
+    // Said politely by a screen reader, after what it is saying.
+    virtual void announce(const std::string& text) = 0;
 
     // Time and chance ----------------------------------------------------------------------
     virtual double nowMs() const = 0;  // monotonic milliseconds

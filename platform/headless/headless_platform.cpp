@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "access_focus.h"
 #include "large_blocks.h"
 #include "node.h"
 
@@ -132,6 +133,67 @@ std::shared_ptr<ListControl> HeadlessPlatform::createList() {
     auto node = std::make_shared<Node>(*this, "list");
     node->setSize(200, 100);
     return node;
+}
+
+GraphicPtr HeadlessPlatform::createField(const std::string& label,
+                                         std::function<void(const std::string&)> onEnter) {
+    auto node = std::make_shared<Node>(*this, "field");
+    node->setSize(200, 32);
+    node->setAccess({.name = label});
+    node->fieldEnter_ = std::move(onEnter);
+    return node;
+}
+
+std::vector<GraphicPtr> HeadlessPlatform::focusChain(bool tabStopsOnly) const {
+    std::vector<GraphicPtr> out;
+    // Parts come before added children, as they do in every platform's tree.
+    const std::function<void(const std::shared_ptr<Node>&)> walk = [&](const std::shared_ptr<Node>& node) {
+        if (!node->visible_ || !node->enabled_) return;
+        const AccessInfo& a = node->access_;
+        const bool field = node->kind_ == "field";
+        if (field || (takesFocus(a.role) && (a.tabStop || !tabStopsOnly))) out.push_back(node);
+        for (const auto& p : node->parts_)
+            if (p->parent_ == node.get() && p->isPart_) walk(p);
+        for (const auto& c : node->children_) walk(c);
+    };
+    walk(stage_);
+    return out;
+}
+
+void HeadlessPlatform::focus(Graphic& g) { focused_ = g.shared_from_this(); }
+
+// From the focus (a tab stop or not) to the next tab stop in the tree order of every graphic
+// that takes the focus, round the end.
+void HeadlessPlatform::pressTab(bool backwards) {
+    const std::vector<GraphicPtr> all = focusChain(false);
+    const int n = static_cast<int>(all.size());
+    if (n == 0) return;
+    const GraphicPtr now = focused_.lock();
+    const auto at = std::find(all.begin(), all.end(), now);
+    int i = at == all.end() ? (backwards ? 0 : n - 1) : static_cast<int>(at - all.begin());
+    for (int step = 0; step < n; step++) {
+        i = (i + (backwards ? n - 1 : 1)) % n;
+        const GraphicPtr& g = all[static_cast<std::size_t>(i)];
+        if (g->kind() == "field" || g->access().tabStop) {
+            focused_ = g;
+            return;
+        }
+    }
+}
+
+void HeadlessPlatform::pressKey(Key key) {
+    const GraphicPtr now = focused_.lock();
+    if (now && key == Key::Enter && now->kind() == "field") {
+        const auto* n = dynamic_cast<const Node*>(now.get());
+        if (n && n->fieldEnter_) {
+            const auto enter = n->fieldEnter_;
+            enter(now->text());
+        }
+        return;
+    }
+    if (const auto handler = keyHandler_; handler && handler(key, now.get())) return;
+    if (now && (key == Key::Enter || key == Key::Space) && actsOnEnter(now->access().role) && isShown(*now))
+        tapOn(*now);
 }
 
 bool HeadlessPlatform::isShown(const Graphic& g) const {

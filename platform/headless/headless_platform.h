@@ -93,6 +93,19 @@ public:
     void tapOn(const Graphic& g) { tap(centreOf(g)); }
     bool dragging() const { return press_.dragging(); }
 
+    // Keyboard and screen reader ------------------------------------------------------------
+    // Tab (Shift+Tab with backwards): the focus to the next (previous) shown, enabled graphic
+    // that takes the focus and is a tab stop, in display-tree order, round the end.
+    void pressTab(bool backwards = false);
+    // A key to the focused graphic: Enter in a field enters its text; otherwise the key
+    // handler, and an unused Enter or Space acts as a tap on a focused button, toggle or cell.
+    void pressKey(Key key);
+    // Types into a field, as the user would (the text replaces what it held).
+    void typeInto(Graphic& field, const std::string& text) { field.setText(text); }
+    // Every graphic that takes the focus and is shown, in tab order (tab stops or not).
+    std::vector<GraphicPtr> focusChain(bool tabStopsOnly) const;
+    const std::vector<std::string>& announcements() const { return announcements_; }
+
     // Device ------------------------------------------------------------------------------
     void setOsText(std::string text) { osText_ = std::move(text); }
     void setManufacturer(std::string text) { manufacturer_ = std::move(text); }
@@ -120,6 +133,13 @@ public:
     GraphicPtr createContainer() override;
     GraphicPtr createRect(double w, double h, std::uint32_t rgb) override;
     std::shared_ptr<ListControl> createList() override;
+    GraphicPtr createField(const std::string& label,
+                           std::function<void(const std::string&)> onEnter) override;
+
+    void onKey(std::function<bool(Key, Graphic*)> handler) override { keyHandler_ = std::move(handler); }
+    void focus(Graphic& g) override;
+    Graphic* focused() const override { return focused_.lock().get(); }
+    void announce(const std::string& text) override { announcements_.push_back(text); }
 
     double nowMs() const override { return now_; }
     double random() override;
@@ -244,6 +264,9 @@ private:
     std::vector<std::string> openedUrls_;
     std::vector<AdCall> adCalls_;
     std::vector<std::string> logLines_;
+    std::function<bool(Key, Graphic*)> keyHandler_;
+    std::weak_ptr<Graphic> focused_;
+    std::vector<std::string> announcements_;
     HeadlessStoredValues store_;
     HeadlessClipboard clipboard_{*this};
 };

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -59,6 +60,8 @@ public:
     std::string row(int index) const override;
     void scrollToRow(int index) override;
 
+    void showAccess() {}
+
 private:
     friend class HeadlessPlatform;
     friend class GraphicNode<Node>;
@@ -89,6 +92,7 @@ private:
     std::string font_;
     std::uint32_t textColor_ = 0;
     int topRow_ = 0;
+    std::function<void(const std::string&)> fieldEnter_;  // a field's Enter
 };
 
 }  // namespace orvane::platform::headless

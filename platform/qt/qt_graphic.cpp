@@ -281,6 +281,8 @@ QtGraphic* QtGraphic::topmostAt(Point scenePoint, bool needEnabled) {
     return in ? this : nullptr;
 }
 
+void QtGraphic::showAccess() { platform_.showAccess(*this); }
+
 // The list control ---------------------------------------------------------------------------
 
 void QtGraphic::makeList() {

@@ -66,6 +66,7 @@ public:
 
     void setColor(std::uint32_t rgb);  // of a rect
     void makeList();                   // gives the item its row model
+    void showAccess();
 
 private:
     friend class QtPlatform;

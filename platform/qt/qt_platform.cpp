@@ -12,6 +12,7 @@
 #include <QtCore/QVariantAnimation>
 #include <QtGui/QDesktopServices>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QScreen>
 #include <QtGui/QTouchEvent>
@@ -107,6 +108,11 @@ public:
                     platform_.touchUp(at);
                 }
                 break;
+            }
+            case QEvent::KeyPress: {
+                const auto* k = static_cast<QKeyEvent*>(event);
+                if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) break;
+                return platform_.keyPressed(k->key());
             }
             default:
                 break;
@@ -252,6 +258,11 @@ QtPlatform::QtPlatform(Size windowSize) {
     turn_.start(stageSize());
     QObject::connect(window_.get(), &QWindow::widthChanged, context_.get(), [this] { windowResized(); });
     QObject::connect(window_.get(), &QWindow::heightChanged, context_.get(), [this] { windowResized(); });
+    // The focus frame follows the focus, and the focused item while it moves.
+    QObject::connect(window_.get(), &QQuickWindow::activeFocusItemChanged, context_.get(),
+                     [this] { placeFocusFrame(); });
+    QObject::connect(window_.get(), &QQuickWindow::afterAnimating, context_.get(),
+                     [this] { placeFocusFrame(); });
 }
 
 StoredValues& QtPlatform::storedValues() {

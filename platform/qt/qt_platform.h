@@ -64,6 +64,17 @@ public:
     GraphicPtr createContainer() override;
     GraphicPtr createRect(double w, double h, std::uint32_t rgb) override;
     std::shared_ptr<ListControl> createList() override;
+    GraphicPtr createField(const std::string& label,
+                           std::function<void(const std::string&)> onEnter) override;
+
+    void onKey(std::function<bool(Key, Graphic*)> handler) override { keyHandler_ = std::move(handler); }
+    void focus(Graphic& g) override;
+    Graphic* focused() const override;
+    void announce(const std::string& text) override;
+    // The last text announced (what the live item's accessible name says).
+    std::string lastAnnouncement() const { return lastAnnouncement_; }
+    // A key pressed in the window, as its event filter hands it over; true when it was used.
+    bool keyPressed(int qtKey);
 
     double nowMs() const override;
     double random() override;
@@ -129,6 +140,10 @@ private:
     void applyTween(TweenEntry& t, double phase);
     void finishTween(std::uint64_t id);
     void windowResized();
+    // The accessible properties of an item (QML's Accessible attached object), made on first use.
+    QObject* accessibleOf(QQuickItem* item);
+    void showAccess(QtGraphic& g);
+    void placeFocusFrame();
 
     QElapsedTimer clock_;
     std::unique_ptr<QQmlEngine> engine_;
@@ -151,6 +166,13 @@ private:
     StageTurn turn_;
     bool resizePending_ = false;
     bool keepAwakeLogged_ = false;
+    std::function<bool(Key, Graphic*)> keyHandler_;
+    std::map<const QQuickItem*, std::weak_ptr<Graphic>> accessItems_;  // focusable items and theirs
+    std::map<const Graphic*, std::function<void(const std::string&)>> fieldEnters_;
+    QPointer<QQuickItem> focusFrame_;
+    QPointer<QQuickItem> liveItem_;
+    std::string lastAnnouncement_;
+    const QMetaObject* accessibleType_ = nullptr;
     std::unique_ptr<QtStoredValues> store_;
     QtClipboard clipboard_{*this};
 };

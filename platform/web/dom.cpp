@@ -48,6 +48,20 @@ EM_JS(char*, js_user_agent, (), {
     stringToUTF8(s, p, n);
     return p;
 });
+EM_JS(void, js_access, (int id, int role, const char* name, int tabStop, int on, double value, double min, double max), {
+    OrvaneDom.access(id, role, UTF8ToString(name), tabStop !== 0, on !== 0, value, min, max);
+});
+EM_JS(void, js_focus, (int id), { OrvaneDom.focus(id); });
+EM_JS(int, js_focused, (), { return OrvaneDom.focused(); });
+EM_JS(void, js_announce, (const char* text), { OrvaneDom.announce(UTF8ToString(text)); });
+EM_JS(void, js_field, (int id, const char* label), { OrvaneDom.field(id, UTF8ToString(label)); });
+EM_JS(char*, js_field_text, (int id), {
+    const s = OrvaneDom.fieldText(id);
+    const n = lengthBytesUTF8(s) + 1;
+    const p = _malloc(n);
+    stringToUTF8(s, p, n);
+    return p;
+});
 EM_JS(void, js_log, (const char* line), { OrvaneDom.log(UTF8ToString(line)); });
 // clang-format on
 
@@ -76,6 +90,21 @@ void listStyle(int id, double rowHeight, double textSize, const std::string& fon
 void listClear(int id) { js_list_clear(id); }
 void listAdd(int id, const std::string& text) { js_list_add(id, text.c_str()); }
 void listScroll(int id, int index) { js_list_scroll(id, index); }
+
+void access(int id, int role, const std::string& name, bool tabStop, bool on, double value, double min,
+            double max) {
+    js_access(id, role, name.c_str(), tabStop ? 1 : 0, on ? 1 : 0, value, min, max);
+}
+void focus(int id) { js_focus(id); }
+int focused() { return js_focused(); }
+void announce(const std::string& text) { js_announce(text.c_str()); }
+void field(int id, const std::string& label) { js_field(id, label.c_str()); }
+std::string fieldText(int id) {
+    char* p = js_field_text(id);
+    std::string s = p ? p : "";
+    std::free(p);
+    return s;
+}
 
 double stageWidth() { return js_stage_width(); }
 double stageHeight() { return js_stage_height(); }

@@ -26,6 +26,15 @@ void listClear(int id);
 void listAdd(int id, const std::string& text);
 void listScroll(int id, int index);
 
+// Role (platform::AccessRole as a number), name and keyboard reach of an element.
+void access(int id, int role, const std::string& name, bool tabStop, bool on, double value, double min,
+            double max);
+void focus(int id);
+int focused();  // the element with the keyboard focus, -1 for none of the app's
+void announce(const std::string& text);
+void field(int id, const std::string& label);
+std::string fieldText(int id);
+
 double stageWidth();
 double stageHeight();
 bool turned();

@@ -197,6 +197,13 @@ WebGraphic* WebGraphic::topmostAt(Point stagePoint) {
     return in ? this : nullptr;
 }
 
+void WebGraphic::showAccess() {
+    if (dom_ <= 0) return;
+    platform_.accessShown(*this);
+    dom::access(dom_, static_cast<int>(access_.role), access_.name, access_.tabStop, access_.on,
+                access_.value, access_.minValue, access_.maxValue);
+}
+
 // The list control -----------------------------------------------------------------------------
 
 void WebGraphic::listStyle() {

@@ -60,6 +60,8 @@ public:
     std::string row(int index) const override;
     void scrollToRow(int index) override;
 
+    void showAccess();
+
 private:
     friend class WebPlatform;
     friend class GraphicNode<WebGraphic>;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "access_focus.h"
 #include "dom.h"
 #include "large_blocks.h"
 #include "web_graphic.h"
@@ -149,6 +150,66 @@ std::shared_ptr<ListControl> WebPlatform::createList() {
     g->listStyle();
     g->place();
     return g;
+}
+
+GraphicPtr WebPlatform::createField(const std::string& label,
+                                    std::function<void(const std::string&)> onEnter) {
+    auto g = make("field", nullptr, static_cast<int>(WebGraphic::Role::Owned));
+    g->width_ = 200;
+    g->height_ = 32;
+    dom::make(g->dom_, "field", g->width_, g->height_);
+    dom::field(g->dom_, label);
+    g->place();
+    accessDoms_[g->dom_] = g;
+    fieldEnters_[g->dom_] = std::move(onEnter);
+    return g;
+}
+
+// Keyboard and screen reader -------------------------------------------------------------------
+
+void WebPlatform::accessShown(WebGraphic& g) {
+    if (takesFocus(g.access().role)) {
+        accessDoms_[g.dom()] = std::static_pointer_cast<WebGraphic>(g.shared_from_this());
+    } else if (g.kind() != "field") {
+        accessDoms_.erase(g.dom());
+    }
+}
+
+void WebPlatform::focus(Graphic& g) {
+    if (auto* w = dynamic_cast<WebGraphic*>(&g); w && w->dom() > 0) dom::focus(w->dom());
+}
+
+Graphic* WebPlatform::focused() const {
+    const auto it = accessDoms_.find(dom::focused());
+    if (it == accessDoms_.end()) return nullptr;
+    return it->second.lock().get();
+}
+
+void WebPlatform::announce(const std::string& text) { dom::announce(text); }
+
+bool WebPlatform::key(int code, int domId) {
+    if (code < 0 || code > static_cast<int>(Key::Escape)) return false;
+    const auto k = static_cast<Key>(code);
+    const auto it = accessDoms_.find(domId);
+    const std::shared_ptr<WebGraphic> now = it == accessDoms_.end() ? nullptr : it->second.lock();
+    if (const auto handler = keyHandler_; handler && handler(k, now.get())) return true;
+    if (now && (k == Key::Enter || k == Key::Space) && actsOnEnter(now->access().role)) {
+        const Point at = middleOnStage(*now, now->pivot_);
+        pointer(0, at);
+        pointer(2, at);
+        return true;
+    }
+    return false;
+}
+
+void WebPlatform::fieldEntered(int domId) {
+    const auto it = accessDoms_.find(domId);
+    const std::shared_ptr<WebGraphic> g = it == accessDoms_.end() ? nullptr : it->second.lock();
+    const auto enter = fieldEnters_.find(domId);
+    if (!g || enter == fieldEnters_.end() || !enter->second) return;
+    g->text_ = dom::fieldText(domId);
+    const auto fn = enter->second;
+    fn(g->text_);
 }
 
 // Time and chance ----------------------------------------------------------------------------
@@ -361,6 +422,14 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void orvane_web_pointer(int type, double x, double y) {
     if (orvane::platform::web::current) orvane::platform::web::current->pointer(type, {x, y});
+}
+
+EMSCRIPTEN_KEEPALIVE int orvane_web_key(int code, int dom) {
+    return orvane::platform::web::current && orvane::platform::web::current->key(code, dom) ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void orvane_web_field(int dom) {
+    if (orvane::platform::web::current) orvane::platform::web::current->fieldEntered(dom);
 }
 
 EMSCRIPTEN_KEEPALIVE void orvane_web_resized() {

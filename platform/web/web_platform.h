@@ -53,6 +53,18 @@ public:
     GraphicPtr createContainer() override;
     GraphicPtr createRect(double w, double h, std::uint32_t rgb) override;
     std::shared_ptr<ListControl> createList() override;
+    GraphicPtr createField(const std::string& label,
+                           std::function<void(const std::string&)> onEnter) override;
+
+    void onKey(std::function<bool(Key, Graphic*)> handler) override { keyHandler_ = std::move(handler); }
+    void focus(Graphic& g) override;
+    Graphic* focused() const override;
+    void announce(const std::string& text) override;
+    // From the page: a key (a Key as a number) pressed while the element dom had the focus
+    // (-1: none of the app's); true when it was used. Enter pressed in a field.
+    bool key(int code, int dom);
+    void fieldEntered(int dom);
+    void accessShown(WebGraphic& g);
 
     double nowMs() const override;
     double random() override;
@@ -128,6 +140,9 @@ private:
     void finishTween(std::uint64_t id);
     void wantFrames();
 
+    std::function<bool(Key, Graphic*)> keyHandler_;
+    std::map<int, std::weak_ptr<WebGraphic>> accessDoms_;  // focusable elements and fields
+    std::map<int, std::function<void(const std::string&)>> fieldEnters_;
     std::map<std::string, KindShape> kinds_;
     std::shared_ptr<WebGraphic> stage_;
     int nextDom_ = 1;

@@ -32,7 +32,7 @@ TEST_F(BoardMarksTest, TheLastMoveStaysMarkedThroughASelection) {
     EXPECT_EQ(markedSquare(m().lastMoveFrom), "e2");
     EXPECT_EQ(markedSquare(m().lastMoveTo), "e4");
     // Under the pieces, above the squares.
-    const int squareTop = static_cast<int>(m().squares.size()) - 1;
+    const int squareTop = m().guiContainer->childIndex(*m().boardGrid);
     EXPECT_GT(m().guiContainer->childIndex(*m().lastMoveTo), squareTop);
     for (const auto& piece : m().piecesArray)
         EXPECT_LT(m().guiContainer->childIndex(*m().lastMoveTo), m().guiContainer->childIndex(*piece));

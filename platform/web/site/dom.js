@@ -7,6 +7,12 @@ const OrvaneDom = (() => {
   const els = new Map();
   const stage = document.getElementById("stage");
   els.set(0, stage);
+  // The stage is the page's main content, under a heading that only a screen reader sees.
+  stage.setAttribute("role", "main");
+  const heading = document.createElement("h1");
+  heading.className = "sr-only";
+  heading.textContent = "Orvane chess";
+  stage.prepend(heading);
 
   const hex = (rgb) => "#" + (rgb >>> 0).toString(16).padStart(6, "0").slice(-6);
 
@@ -84,6 +90,38 @@ const OrvaneDom = (() => {
     }
   }
 
+  // The keyboard: Tab is the browser's own; the other keys the app hears go to it with the
+  // element that has the focus.
+  const keyCodes = { ArrowLeft: 0, ArrowRight: 1, ArrowUp: 2, ArrowDown: 3, Home: 4, End: 5, Enter: 6, " ": 7, Escape: 8 };
+  document.addEventListener("keydown", (e) => {
+    if (!Module.calledRun || e.ctrlKey || e.altKey || e.metaKey) return;
+    const code = keyCodes[e.key];
+    if (code === undefined) return;
+    const el = document.activeElement;
+    const id = el && el._id !== undefined ? el._id : -1;
+    if (el && el.tagName === "INPUT") {
+      if (e.key === "Enter") {
+        e.preventDefault();
+        Module._orvane_web_field(id);
+        return;
+      }
+      if (e.key !== "Escape") return; // the field edits its text with them
+    }
+    allowSound();
+    if (Module._orvane_web_key(code, id)) e.preventDefault();
+  });
+
+  // What a screen reader is told politely: the moves as they are shown, the end of the game.
+  const live = document.createElement("div");
+  live.className = "sr-only";
+  live.setAttribute("role", "status");
+  live.setAttribute("aria-live", "polite");
+  document.body.appendChild(live);
+  let liveTimer = 0;
+  const liveQueue = [];
+
+  const ariaRoles = [null, null, "button", "button", "grid", "row", "gridcell", "list", "status", "slider"];
+
   const logged = new Set();
   function logOnce(line) {
     if (logged.has(line)) return;
@@ -116,6 +154,7 @@ const OrvaneDom = (() => {
       el.style.height = h + "px";
       el._kind = kind;
       el._parts = {};
+      el._id = id;
       els.set(id, el);
     },
     makePart(holder, id, name, kind, w, h) {
@@ -186,15 +225,90 @@ const OrvaneDom = (() => {
       const c = els.get(child);
       if (!p || !c) return;
       const b = before >= 0 ? els.get(before) : null;
+      // Moving an element takes the focus from what it holds; the focus stays where it was.
+      const had = document.activeElement;
       if (b && b.parentNode === p) {
         if (c.nextSibling !== b || c.parentNode !== p) p.insertBefore(c, b);
       } else if (c.parentNode !== p || c.nextSibling !== null) {
         p.appendChild(c);
       }
+      if (had && had !== document.activeElement && c.contains(had)) had.focus({ preventScroll: true });
     },
     detach(id) {
       const el = els.get(id);
       if (el) el.remove();
+    },
+
+    // Roles as platform::AccessRole numbers: 0 none, 1 hidden, 2 button, 3 toggle, 4 grid,
+    // 5 row, 6 cell, 7 list, 8 status, 9 slider.
+    access(id, role, name, tabStop, on, value, min, max) {
+      const el = els.get(id);
+      if (!el) return;
+      for (const a of ["role", "aria-label", "aria-hidden", "aria-pressed", "tabindex", "aria-valuenow", "aria-valuemin", "aria-valuemax"])
+        el.removeAttribute(a);
+      if (role === 1) {
+        el.setAttribute("aria-hidden", "true");
+        return;
+      }
+      const aria = ariaRoles[role];
+      if (!aria) return;
+      el.setAttribute("role", aria);
+      if (name) el.setAttribute("aria-label", name);
+      if (role === 2 || role === 3 || role === 6 || role === 9) el.setAttribute("tabindex", tabStop ? "0" : "-1");
+      if (role === 3) el.setAttribute("aria-pressed", on ? "true" : "false");
+      if (role === 9) {
+        el.setAttribute("aria-valuenow", String(value));
+        el.setAttribute("aria-valuemin", String(min));
+        el.setAttribute("aria-valuemax", String(max));
+      }
+    },
+    focus(id) {
+      const el = els.get(id);
+      if (!el) return;
+      const input = el.querySelector("input");
+      (input || el).focus({ preventScroll: true });
+    },
+    focused() {
+      let el = document.activeElement;
+      if (el && el.tagName === "INPUT") el = el.parentElement;
+      return el && el._id !== undefined ? el._id : -1;
+    },
+    // Each text in turn, a little apart, so that a screen reader hears two that come together.
+    announce(text) {
+      liveQueue.push(text);
+      if (liveTimer) return;
+      const next = () => {
+        if (!liveQueue.length) {
+          liveTimer = 0;
+          return;
+        }
+        live.textContent = liveQueue.shift();
+        liveTimer = setTimeout(next, 400);
+      };
+      next();
+    },
+    field(id, label) {
+      const el = els.get(id);
+      el.classList.add("field");
+      const input = document.createElement("input");
+      input.type = "text";
+      input.autocomplete = "off";
+      input.spellcheck = false;
+      input.setAttribute("autocapitalize", "off");
+      input.setAttribute("aria-label", label);
+      input.placeholder = label;
+      input._id = id;
+      input.addEventListener("input", () => el.classList.toggle("filled", input.value.length > 0));
+      el.appendChild(input);
+      el._text = (t) => {
+        input.value = t;
+        el.classList.toggle("filled", t.length > 0);
+      };
+    },
+    fieldText(id) {
+      const el = els.get(id);
+      const input = el && el.querySelector("input");
+      return input ? input.value : "";
     },
 
     list(id) {
@@ -218,6 +332,7 @@ const OrvaneDom = (() => {
       const el = els.get(id);
       const row = document.createElement("div");
       row.className = "row";
+      row.setAttribute("role", "listitem");
       row.textContent = text;
       el.appendChild(row);
     },

@@ -5,6 +5,7 @@
 #include <map>
 #include <vector>
 
+#include "excerpt.h"
 #include "main_controller.h"
 #include "pgn.h"
 #include "settings.h"
@@ -65,7 +66,7 @@ ReplayedGame replayGame(Registry& reg, const PgnGame& pg, const std::vector<std:
     }
     for (const std::string_view m : takenBack) {
         if (g->getGameState() != GAMESTATE::ALIVE || !g->processString(m)) {
-            return refuse("the move taken back " + std::string(m) + " is not legal");
+            return refuse("the move taken back " + excerpt(m) + " is not legal");
         }
     }
     for (std::size_t i = 0; i < takenBack.size(); i++) g->processString("undo");
@@ -238,7 +239,7 @@ void Resume::restoreDrawOffers(GAME& g, const std::optional<std::string>& tag) {
             plies.push_back(*ply);
             continue;
         } else {
-            why = std::string(1, '"').append(w).append("\" is no move of the line in order");
+            why = "\"" + excerpt(w) + "\" is no move of the line in order";
         }
         break;
     }

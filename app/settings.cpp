@@ -5,6 +5,7 @@
 #include <map>
 #include <vector>
 
+#include "excerpt.h"
 #include "looks.h"
 
 namespace orvane::app {
@@ -66,7 +67,7 @@ SettingsRead readSettings(std::string_view text) {
         const auto it = values.find(name);
         if (it == values.end()) return refuse("no " + name);
         if (std::find(allowed.begin(), allowed.end(), it->second) == allowed.end()) {
-            return refuse(name + " \"" + it->second + "\" is not known");
+            return refuse(name + " \"" + excerpt(it->second) + "\" is not known");
         }
     }
     // Settings added later: stored values written before them go without, and keep the default.
@@ -78,7 +79,7 @@ SettingsRead readSettings(std::string_view text) {
         if (it == values.end()) continue;
         known++;
         if (std::find(allowed.begin(), allowed.end(), it->second) == allowed.end()) {
-            return refuse(name + " \"" + it->second + "\" is not known");
+            return refuse(name + " \"" + excerpt(it->second) + "\" is not known");
         }
     }
     const auto d = values.find("difficulty");

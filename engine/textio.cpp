@@ -5,6 +5,8 @@
 #include <iterator>
 #include <vector>
 
+#include "excerpt.h"
+
 namespace orvane {
 
 using P = PIECE;
@@ -107,7 +109,7 @@ std::optional<int> readCastling(std::string_view field, const POSITION& pos, con
         if (!(mask & r.bit) || (pos.squares[r.kingSq] == r.king && pos.squares[r.rookSq] == r.rook)) continue;
         mask &= ~r.bit;
         if (log.enabled())
-            log.line(std::string("readFEN: castling flag ") + r.flag + " dropped: no " +
+            log.line("readFEN: castling flag " + excerpt(std::string_view(&r.flag, 1)) + " dropped: no " +
                      (r.king == P::WKING ? "white" : "black") + " king on " +
                      TEXTIO::squareToString(r.kingSq) + " and rook on " + TEXTIO::squareToString(r.rookSq));
     }

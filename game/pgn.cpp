@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <set>
 
+#include "excerpt.h"
 #include "gamestate.h"
 
 namespace orvane {
@@ -52,8 +53,7 @@ FenResult readWholeFEN(const TEXTIO& textIO, std::string_view text) {
 
 // "Move 12. Nf3" for white's move, "Move 12... Nf6" for black's.
 std::string moveLabel(const POSITION& pos, std::string_view token) {
-    return "Move " + std::to_string(pos.fullMoveCounter) + (pos.whiteMove ? ". " : "... ") +
-           std::string(token);
+    return "Move " + std::to_string(pos.fullMoveCounter) + (pos.whiteMove ? ". " : "... ") + excerpt(token);
 }
 
 // Piece letter of SAN (upper case) to the white piece code; pawn for anything else.
@@ -465,7 +465,7 @@ PgnReadResult PGN::read(std::string_view text) const {
         std::pair<std::string, std::string> tag;
         if (auto err = readTag(sc, tag)) return refuse(*err);
         if (!tagNames.insert(tag.first).second)
-            return refuse(lineMsg(line, "the tag " + tag.first + " is given twice"));
+            return refuse(lineMsg(line, "the tag " + excerpt(tag.first) + " is given twice"));
         tags.push_back(std::move(tag));
     }
     auto tagValue = [&](std::string_view name) -> std::optional<std::string> {
@@ -484,7 +484,7 @@ PgnReadResult PGN::read(std::string_view text) const {
     }
     const auto resultTag = tagValue("Result");
     if (resultTag && !isResult(*resultTag)) {
-        return refuse("The Result tag \"" + *resultTag + "\" is none of 1-0, 0-1, 1/2-1/2 and *");
+        return refuse("The Result tag \"" + excerpt(*resultTag) + "\" is none of 1-0, 0-1, 1/2-1/2 and *");
     }
 
     FenResult startRead = textIO.readFEN(startFEN);
@@ -540,7 +540,8 @@ PgnReadResult PGN::read(std::string_view text) const {
         return refuse("The moves end without a result (1-0, 0-1, 1/2-1/2 or *): the text may be cut short");
     }
     if (resultTag && *resultTag != *result) {
-        return refuse("The result " + *result + " after the moves differs from the Result tag " + *resultTag);
+        return refuse("The result " + *result + " after the moves differs from the Result tag " +
+                      excerpt(*resultTag));
     }
     if (auto err = skipFiller(sc)) return refuse(*err);
     if (!sc.atEnd()) return refuse(lineMsg(sc.line(), "text after the result; only one game can be read"));

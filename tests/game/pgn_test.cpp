@@ -233,7 +233,7 @@ TEST_F(PgnFixture, RefusesWhatDoesNotReadWithTheReason) {
     const Case cases[] = {
         {"empty", " \n\t", "The text holds no game and no position"},
         {"garbage", "hello world", "Line 1: Move 1. hello: not a move in chess notation"},
-        {"binary", "\x01\x02\xff", "Line 1: Move 1. \x01\x02\xff: not a move in chess notation"},
+        {"binary", "\x01\x02\xff", "Line 1: Move 1. \\x01\\x02\\xff: not a move in chess notation"},
         {"cut in a move", "1. e4 e5 2. N", "Line 1: Move 2. N: not a move in chess notation"},
         {"cut between moves", "[Event \"x\"]\n\n1. e4 e5 2.",
          "The moves end without a result (1-0, 0-1, "
@@ -273,6 +273,37 @@ TEST_F(PgnFixture, RefusesWhatDoesNotReadWithTheReason) {
          "The FEN tag is not a position: White must have exactly one king"},
         {"empty FEN tag", "[FEN \"\"]\n*", "The FEN tag is empty"},
         {"NAG without a number", "1. e4 $ *", "Line 1: a '$' without the number of its annotation"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PgnReadResult r = pgn.read(c.text);
+        EXPECT_FALSE(r);
+        EXPECT_EQ(r.error, c.error);
+    }
+}
+
+// Whatever the text holds, the reason quotes a short part of it, in printable UTF-8.
+TEST_F(PgnFixture, RefusalsQuoteAShortEscapedExcerpt) {
+    const std::string huge(1000000, 'Q');
+    const std::string cut = std::string(40, 'Q') + "...";
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"a move of a million letters", "1. " + huge + " *",
+         "Line 1: Move 1. " + cut + ": not a move in chess notation"},
+        {"a NUL byte in a move", std::string("1. e4 N\0f3 *", 12),
+         "Line 1: Move 1... N\\x00f3: not a move in chess notation"},
+        {"invalid UTF-8 and a valid letter", "1. \xc3z\xc3\xa9 *",
+         "Line 1: Move 1. \\xc3z\xc3\xa9: not a move in chess notation"},
+        {"a long tag name twice", "[" + huge + " \"a\"]\n[" + huge + " \"b\"]\n*",
+         "Line 2: the tag " + cut + " is given twice"},
+        {"a long Result tag", "[Result \"" + huge + "\"]\n*",
+         "The Result tag \"" + cut + "\" is none of 1-0, 0-1, 1/2-1/2 and *"},
+        {"an escape in the Result tag", "[Result \"1-0\x1b[2J\"]\n1. e4 1-0",
+         "The Result tag \"1-0\\x1b[2J\" is none of 1-0, 0-1, 1/2-1/2 and *"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -385,6 +385,59 @@ def case_bad_input():
     assert_legal("position startpos moves e2e4 e7e5", white)
 
 
+MIDDLEGAME = "position fen r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R2QKB1R w KQ - 0 8"
+
+
+def case_numbers():
+    # (go line, what the engine says of its number, whether it then searches until stop)
+    cases = [
+        ("go mate 4611686018427387904", "mate lies in 1..", True),
+        ("go mate -9223372036854775808", "mate lies in 1..", False),
+        ("go depth 99999999999999999999", "depth lies in 1..", True),
+        ("go depth -3", "depth lies in 1..", False),
+        ("go nodes -5", "nodes lies in 0..", False),
+        ("go nodes 99999999999999999999", "nodes lies in 0..", True),
+        ("go movetime -20", "movetime lies in 0..", False),
+        ("go movetime 9223372036854775807", "movetime lies in 0..", True),
+        ("go wtime 99999999999999999999 btime 1000", "wtime lies in", True),
+        ("go wtime 500 btime -99999999999999999999", "btime lies in", False),
+        ("go wtime 300 movestogo 99999999999999999999", "movestogo lies in 0..1000", False),
+        ("go wtime 300 winc -7", "winc lies in 0..", False),
+    ]
+    e = Engine()
+    e.send("setoption name OwnBook value false")
+    for go, said, deep in cases:
+        e.send(MIDDLEGAME, go)
+        got = e.expect(lambda l: l.startswith("info string") or l.startswith("bestmove"), "a note on " + go)
+        assert said in got[-1], (go, got)
+        if deep:
+            # a limit brought inside its range, not a one-ply search
+            e.expect(lambda l: l.startswith("info depth 4 "), "depth 4 of " + go)
+            e.send("stop")
+        move, got = e.bestmove()
+        assert_legal(MIDDLEGAME, move)
+    e.send("setoption name Hash value 99999999999999999999")
+    assert any("1..256" in l for l in e.sync()), "Hash"
+    e.quit()
+
+
+def case_clock_other_side():
+    # A clock given for the side not to move only: an answer as under a clock at zero, without stop.
+    cases = [
+        ("position startpos moves e2e4", "go wtime 1000 winc 10"),
+        ("position startpos", "go btime 1000 binc 10"),
+        ("position startpos", "go winc 100"),
+        ("position startpos moves e2e4", "go binc 100 wtime 5000 btime -5"),
+    ]
+    e = Engine()
+    e.send("setoption name OwnBook value false")
+    for pos, go in cases:
+        e.send(pos, go)
+        move, _ = e.bestmove()
+        assert_legal(pos, move)
+    e.quit()
+
+
 def case_script():
     # Commands sent while a search under limits runs take effect after its answer, so a
     # script of several searches gets each of them whole; quit still ends it at once.

@@ -41,8 +41,10 @@
 #include <string_view>
 
 #include "comp_player.h"
+#include "excerpt.h"
 #include "game.h"
 #include "large_block_source.h"
+#include "line_reader.h"
 #include "pgn.h"
 #include "registry.h"
 #include "review_mode.h"
@@ -103,45 +105,34 @@ bool catchInterrupts() {
 }
 
 // The lines of the standard input, read directly from its descriptor so that an interrupt ends
-// a wait for the next line. A last line without a line break counts as a line.
+// a wait for the next line. A last line without a line break counts as a line. A line longer
+// than MAX_LINE bytes is refused with a short message as soon as it passes the cap, and the
+// rest of it is dropped unread into memory.
 class InputLines {
 public:
+    static constexpr std::size_t MAX_LINE = 64 * 1024;
+
     // False at the end of the input, after a read error and once an interrupt came.
     bool next(std::string& line) {
         while (!interrupted.load()) {
-            const std::size_t nl = buffer_.find('\n');
-            if (nl != std::string::npos) {
-                line.assign(buffer_, 0, nl);
-                buffer_.erase(0, nl + 1);
-                return true;
-            }
-            if (ended_) {
-                if (buffer_.empty()) return false;
-                line = std::move(buffer_);
-                buffer_.clear();
-                return true;
-            }
-            pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wakeRead, POLLIN, 0}};
-            if (poll(fds, wakeRead >= 0 ? 2 : 1, -1) < 0) {
-                if (errno == EINTR || errno == EAGAIN) continue;
-                ended_ = true;
-                continue;
-            }
-            if (fds[0].revents == 0) continue;
-            char chunk[4096];
-            const ssize_t n = ::read(STDIN_FILENO, chunk, sizeof chunk);
-            if (n > 0) {
-                buffer_.append(chunk, static_cast<std::size_t>(n));
-            } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
-                ended_ = true;
+            switch (reader_.next(line)) {
+                case LineReader::Result::LINE:
+                    return true;
+                case LineReader::Result::TOO_LONG:
+                    std::cout << "Line too long: more than " << MAX_LINE << " bytes; ignored" << std::endl;
+                    break;
+                case LineReader::Result::END:
+                    return false;
+                case LineReader::Result::TIMEOUT:
+                case LineReader::Result::WOKEN:
+                    break;
             }
         }
         return false;
     }
 
 private:
-    std::string buffer_;
-    bool ended_ = false;
+    LineReader reader_{STDIN_FILENO, MAX_LINE, wakeRead};
 };
 
 const char* const HELP_LINES[] = {
@@ -244,7 +235,7 @@ private:
         }
         const Snapshot before(game());
         if (!game().processString(line)) {
-            std::cout << "Illegal move or unknown command: " << line << '\n';
+            std::cout << "Illegal move or unknown command: " << excerpt(line) << '\n';
             return;
         }
         printResult(line);
@@ -284,7 +275,7 @@ private:
             if (!r) return "Position not set: " + r.error;
         } else if (line.starts_with("time")) {
             if (line != "time" && !line.starts_with("time "))
-                return "Illegal move or unknown command: " + line;
+                return "Illegal move or unknown command: " + excerpt(line);
             if (!wholeNumber(line.substr(4)))
                 return "Time not set: give the thinking time in milliseconds, 0 or more";
         } else if (line.starts_with("perft ")) {
@@ -412,6 +403,31 @@ std::string gamePGN(Registry& reg, const Options& opt) {
     return PGN(reg.TextIO, reg.MoveGen).write(g, tags);
 }
 
+// Where the game goes for path: path itself when it names no file yet or a regular file, the
+// file a symbolic link leads to when that is a regular file (the link stays, as editors keep
+// it). Anything else (a directory, a device, a FIFO, a socket, a link to none of these or to
+// nothing) is refused: the error text, or "" with target set.
+std::string regularTarget(const std::string& path, std::string& target) {
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0) {
+        if (errno != ENOENT) return std::strerror(errno);
+        target = path;
+        return "";
+    }
+    std::string resolved = path;
+    if (S_ISLNK(st.st_mode)) {
+        char* real = realpath(path.c_str(), nullptr);
+        if (!real) return std::string("a symbolic link to no file (") + std::strerror(errno) + ")";
+        resolved = real;
+        std::free(real);
+        if (lstat(resolved.c_str(), &st) != 0) return std::strerror(errno);
+    }
+    if (S_ISDIR(st.st_mode)) return std::strerror(EISDIR);
+    if (!S_ISREG(st.st_mode)) return "not a regular file";
+    target = resolved;
+    return "";
+}
+
 // Writes the text to a new file beside path, then renames it over path, so that path holds
 // either its old content or all of the new. Without a text, only checks that this can be
 // done. The error text, or "" on success.
@@ -433,6 +449,10 @@ std::string writeAtomically(const std::string& path, const std::string* text) {
         umask(mask);
         if (chmod(temp.c_str(), 0666 & ~mask) != 0) err = std::strerror(errno);
     }
+    // What path names may have changed during the game: only a regular file is replaced.
+    std::string now;
+    if (err.empty() && text) err = regularTarget(path, now);
+    if (err.empty() && text && now != path) err = "not a regular file";
     if (err.empty() && text && std::rename(temp.c_str(), path.c_str()) != 0) err = std::strerror(errno);
     if (!err.empty() || !text) std::remove(temp.c_str());
     return err;
@@ -447,6 +467,7 @@ constexpr const char* usage =
 
 int main(int argc, char** argv) {
     Options opt;
+    std::string pgnTarget;  // the file the game goes to: opt.pgnFile, or where its link leads
     for (int i = 1; i < argc; i++) {
         const bool hasValue = i + 1 < argc;
         long v = 0;
@@ -491,8 +512,11 @@ int main(int argc, char** argv) {
     auto reg = makeRegistry(opt.seed ? *opt.seed : static_cast<uint64_t>(steadyMillis()), largeBlockSource());
     if (opt.log) reg->log.sink = [](std::string_view s) { std::cerr << s << '\n'; };
     if (!opt.pgnFile.empty()) {
-        // Found out now rather than after the game: a file that cannot be written.
-        if (const std::string err = writeAtomically(opt.pgnFile, nullptr); !err.empty()) {
+        // Found out now rather than after the game: a file that cannot be written, or a name
+        // that is not a regular file's.
+        std::string err = regularTarget(opt.pgnFile, pgnTarget);
+        if (err.empty()) err = writeAtomically(pgnTarget, nullptr);
+        if (!err.empty()) {
             std::cerr << "orvane-cli: cannot write the game to " << opt.pgnFile << ": " << err << '\n';
             return 2;
         }
@@ -504,7 +528,7 @@ int main(int argc, char** argv) {
     std::cout.flush();
     if (!opt.pgnFile.empty()) {
         const std::string text = gamePGN(*reg, opt);
-        if (const std::string err = writeAtomically(opt.pgnFile, &text); !err.empty()) {
+        if (const std::string err = writeAtomically(pgnTarget, &text); !err.empty()) {
             std::cerr << "orvane-cli: cannot write the game to " << opt.pgnFile << ": " << err << '\n';
             return 1;
         }

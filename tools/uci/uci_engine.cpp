@@ -5,9 +5,11 @@
 #include <charconv>
 #include <chrono>
 #include <cstdlib>
+#include <limits>
 #include <sstream>
 
 #include "comp_player.h"
+#include "excerpt.h"
 #include "large_block_source.h"
 #include "strength.h"
 
@@ -32,6 +34,9 @@ constexpr double CURRMOVE_AFTER_MS = 1000;
 constexpr int MAX_HASH_MB = 256;
 constexpr int MAX_MULTIPV = 64;
 constexpr int MAX_THREADS = 64;
+// The largest clock figure taken, in ms (over eleven days), and the largest node count.
+constexpr long long MAX_CLOCK_MILLIS = 1000000000LL;
+constexpr long long MAX_GO_NODES = 2000000000LL;
 // The evaluation's caches in an engine that runs for a whole match.
 constexpr int PAWN_CACHE_BITS = EVALUATE::BOUNDED_PAWN_CACHE_BITS;
 constexpr int KING_SAFETY_CACHE_BITS = EVALUATE::BOUNDED_KING_SAFETY_CACHE_BITS;
@@ -72,13 +77,19 @@ std::string join(const std::vector<std::string>& words, size_t from, size_t to) 
     return r;
 }
 
+// A whole number; one beyond the range of long long reads as its nearest end, so that the
+// range check of its use refuses it with the others.
 std::optional<long long> parseNumber(const std::string& text) {
     long long v = 0;
     const char* b = text.data();
     const char* e = b + text.size();
     if (b != e && *b == '+') b++;
     const auto [ptr, ec] = std::from_chars(b, e, v);
-    if (ec != std::errc() || ptr != e) return std::nullopt;
+    if (ptr != e) return std::nullopt;
+    if (ec == std::errc::result_out_of_range)
+        return b != e && *b == '-' ? std::numeric_limits<long long>::min()
+                                   : std::numeric_limits<long long>::max();
+    if (ec != std::errc()) return std::nullopt;
     return v;
 }
 
@@ -154,7 +165,7 @@ bool UciEngine::command(std::string_view line) {
         stopAndJoin();
         go(words);
     } else {
-        info("unknown command: " + std::string(line));
+        info("unknown command: " + excerpt(line));
     }
     return true;
 }
@@ -290,7 +301,7 @@ void UciEngine::setOption(const std::vector<std::string>& args) {
     auto spin = [&](int lo, int hi, int& target) {
         const std::optional<long long> v = parseNumber(value);
         if (!v) {
-            info("option " + name + " needs a number, not '" + value + "'");
+            info("option " + name + " needs a number, not '" + excerpt(value) + "'");
             return;
         }
         if (*v < lo || *v > hi)
@@ -302,7 +313,7 @@ void UciEngine::setOption(const std::vector<std::string>& args) {
         if (v == "true" || v == "false")
             target = v == "true";
         else
-            info(std::string("option ") + option + " is true or false, not '" + value + "'");
+            info(std::string("option ") + option + " is true or false, not '" + excerpt(value) + "'");
     };
     if (name == "ownbook") {
         check("OwnBook", ownBook);
@@ -335,7 +346,7 @@ void UciEngine::setOption(const std::vector<std::string>& args) {
             tt->setSizeBits(bits);
         }
     } else {
-        info("unknown option: " + join(args, nameAt + 1, valueAt));
+        info("unknown option: " + excerpt(join(args, nameAt + 1, valueAt)));
     }
 }
 
@@ -365,7 +376,7 @@ void UciEngine::position(const std::vector<std::string>& args) {
     }
     FenResult r = reg->TextIO.readFEN(fen);
     if (!r) {
-        info("invalid FEN (" + r.error + "): " + fen + "; position unchanged");
+        info("invalid FEN (" + r.error + "): " + excerpt(fen) + "; position unchanged");
         return;
     }
     pos = *r.pos;
@@ -375,7 +386,7 @@ void UciEngine::position(const std::vector<std::string>& args) {
         reg->MoveGen.legalMoves(pos, legal);
         const std::optional<MOVE> m = findMove(legal, args[i]);
         if (!m) {
-            info("illegal move " + args[i] + "; position kept up to the move before it");
+            info("illegal move " + excerpt(args[i]) + "; position kept up to the move before it");
             return;
         }
         hashList.push_back(pos.zobristHash());
@@ -414,7 +425,7 @@ void UciEngine::go(const std::vector<std::string>& args) {
         const bool known = k == "wtime" || k == "btime" || k == "winc" || k == "binc" || k == "movestogo" ||
                            k == "movetime" || k == "depth" || k == "nodes" || k == "mate";
         if (!known) {
-            info("go: unknown parameter " + k);
+            info("go: unknown parameter " + excerpt(k));
             continue;
         }
         std::optional<long long> v;
@@ -424,29 +435,38 @@ void UciEngine::go(const std::vector<std::string>& args) {
             continue;
         }
         i++;
-        const double d = static_cast<double>(*v);
+        // Each number is taken within its range; one outside it is said and brought inside.
+        auto within = [&](long long lo, long long hi) {
+            if (*v < lo || *v > hi)
+                info("go: " + k + " lies in " + std::to_string(lo) + ".." + std::to_string(hi));
+            return std::clamp(*v, lo, hi);
+        };
         if (k == "wtime")
-            wtime = d;
+            wtime = static_cast<double>(within(-MAX_CLOCK_MILLIS, MAX_CLOCK_MILLIS));
         else if (k == "btime")
-            btime = d;
+            btime = static_cast<double>(within(-MAX_CLOCK_MILLIS, MAX_CLOCK_MILLIS));
         else if (k == "winc")
-            winc = d;
+            winc = static_cast<double>(within(0, MAX_CLOCK_MILLIS));
         else if (k == "binc")
-            binc = d;
+            binc = static_cast<double>(within(0, MAX_CLOCK_MILLIS));
         else if (k == "movestogo")
-            p.clock.movesToGo = static_cast<int>(std::clamp<long long>(*v, 0, 1000));
+            p.clock.movesToGo = static_cast<int>(within(0, 1000));
         else if (k == "movetime")
-            p.clock.moveTime = std::max(0.0, d);
+            p.clock.moveTime = static_cast<double>(within(0, MAX_CLOCK_MILLIS));
         else if (k == "depth")
-            p.depth = static_cast<int>(std::clamp<long long>(*v, 1, UNLIMITED_DEPTH + 1));
+            p.depth = static_cast<int>(within(1, UNLIMITED_DEPTH + 1));
         else if (k == "nodes")
-            p.nodes = std::clamp<long long>(*v, 0, 2000000000LL);
-        else if (k == "mate")
-            p.depth = static_cast<int>(std::clamp<long long>(2 * *v, 1, UNLIMITED_DEPTH + 1));
+            p.nodes = within(0, MAX_GO_NODES);
+        else if (k == "mate")  // mate in n moves: 2n plies
+            p.depth =
+                static_cast<int>(std::min<long long>(2 * within(1, UNLIMITED_DEPTH), UNLIMITED_DEPTH + 1));
     }
     const bool white = pos.whiteMove;
     p.clock.remaining = white ? wtime : btime;
     p.clock.increment = white ? winc : binc;
+    // A game under a clock whose side to move has none given: no time, as for a clock at zero,
+    // rather than no limit.
+    if (!p.clock.remaining && (wtime || btime || winc > 0 || binc > 0)) p.clock.remaining = 0.0;
 
     Job job(pos);
     job.hashList = hashList;
@@ -456,7 +476,7 @@ void UciEngine::go(const std::vector<std::string>& args) {
         for (const std::string& s : p.searchMoves) {
             const std::optional<MOVE> m = findMove(legal, s);
             if (!m) {
-                info("searchmoves: " + s + " is not a legal move");
+                info("searchmoves: " + excerpt(s) + " is not a legal move");
                 continue;
             }
             bool dup = false;

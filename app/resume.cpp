@@ -239,7 +239,7 @@ void Resume::restoreDrawOffers(GAME& g, const std::optional<std::string>& tag) {
             plies.push_back(*ply);
             continue;
         } else {
-            why = "\"" + excerpt(w) + "\" is no move of the line in order";
+            why = std::string(1, '"').append(excerpt(w)).append("\" is no move of the line in order");
         }
         break;
     }

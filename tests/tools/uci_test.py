@@ -438,6 +438,69 @@ def case_clock_other_side():
     e.quit()
 
 
+def case_order():
+    # (lines sent at once, the answers expected before a stop, after it): isready is answered
+    # while a search runs whatever waits behind it, stop ends the search that runs, and the
+    # other lines are applied in order once it has answered. "bestmove N" is a search whose
+    # deepest iteration is N.
+    after_e4 = "position startpos moves e2e4"
+    cases = [
+        ([MIDDLEGAME, "go depth 60", MIDDLEGAME, "position startpos", "isready"], ["readyok"], ["bestmove"]),
+        ([MIDDLEGAME, "go depth 60", after_e4, "go depth 3", "stop"], ["bestmove", "bestmove 3"], []),
+        ([MIDDLEGAME, "go depth 60", "go depth 60", "isready", "stop"], ["readyok", "bestmove"], ["bestmove"]),
+        ([MIDDLEGAME, "go infinite", "stop"], ["bestmove"], []),
+        ([MIDDLEGAME, "go depth 60", "setoption name MultiPV value 2", "isready", "isready"], ["readyok", "readyok"],
+         ["bestmove"]),
+    ]
+    for lines, before, after in cases:
+        e = Engine()
+        e.send("setoption name OwnBook value false")
+        e.sync()
+        e.send(*lines)
+        positions = [l for l in lines if l.startswith("position")]
+        searches = 0
+        for expected in (before, after):
+            for want in expected:
+                got = e.expect(lambda l: l == "readyok" or l.startswith("bestmove"), want)
+                assert got[-1].split()[0] == want.split()[0], (lines, want, got[-1])
+                if want.startswith("bestmove"):
+                    if " " in want:
+                        assert max(info_field(got, "depth")) == int(want.split()[1]), (lines, got)
+                    assert_legal(positions[min(searches, len(positions) - 1)], got[-1].split()[1])
+                    searches += 1
+            if expected is before:
+                e.send("stop")
+        e.sync()
+        e.quit()
+
+
+def case_long_lines():
+    # (input, the notes expected, in order): a line past the 1 MiB cap is refused with a short
+    # note and dropped whole; what comes after it is read as usual; quotes stay short and
+    # printable.
+    cap = 1 << 20
+    cases = [
+        (b"x" * (8 * cap) + b"\n", ["line too long: more than 1048576 bytes; ignored"]),
+        (b"position startpos moves " + b"e2e4 " * cap + b"\ngo depth 1\n", ["line too long"]),
+        (b"y" * cap + b"\n", ["unknown command: " + "y" * 40 + "..."]),
+        (b"\x00\x1b[2Jfoo \xff\n", ["unknown command: \\x00\\x1b[2Jfoo \\xff"]),
+        (b"go depth 1 searchmoves e2e4 " + b"\xc3" * 100 + b"\n", ["go: unknown parameter " + "\\xc3" * 40 + "..."]),
+        (b"position fen " + b"8/" * cap + b"\n", ["line too long"]),
+        (b"position fen " + b"8" * 5000 + b" w - - 0 1\n", ["invalid FEN (", "..."]),
+    ]
+    for data, notes in cases:
+        out = subprocess.run([UCI], input=b"setoption name OwnBook value false\n" + data + b"isready\n",
+                             capture_output=True, timeout=WAIT * 3)
+        assert out.returncode == 0, out.returncode
+        lines = out.stdout.decode("utf-8").splitlines()
+        assert all(len(l) < 300 for l in lines), [l[:80] for l in lines]
+        said = [l for l in lines if l.startswith("info string")]
+        assert len(said) == 1 and all(n in said[0] for n in notes), (data[:30], said)
+        assert "readyok" in lines, lines[-3:]
+        if b"go depth 1" in data:  # the position before the refused line: the start
+            assert_legal("position startpos", [l for l in lines if l.startswith("bestmove")][0].split()[1])
+
+
 def case_script():
     # Commands sent while a search under limits runs take effect after its answer, so a
     # script of several searches gets each of them whole; quit still ends it at once.

@@ -184,9 +184,9 @@ bool UciEngine::waitsForSearch(std::string_view line) {
     return searching && !holdBestMove;
 }
 
-bool UciEngine::isImmediate(std::string_view line) {
-    const std::vector<std::string> words = splitWords(line);
-    return !words.empty() && (words[0] == "stop" || words[0] == "isready" || words[0] == "quit");
+void UciEngine::waitForSearchEnd() {
+    std::unique_lock<std::mutex> lock(stateMutex);
+    stateChanged.wait(lock, [this] { return !searching; });
 }
 
 void UciEngine::finish() {

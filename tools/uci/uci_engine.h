@@ -1,7 +1,8 @@
 // The engine behind the Universal Chess Interface: reads one command line at a time and
 // answers through a line sink. A search runs on a thread of its own, so stop, isready and
-// quit are answered while it runs; the engine's objects (registry, table, position) are
-// touched by the search thread while it searches and by the caller's thread otherwise.
+// quit are answered while it runs (from any thread: UciSession gives them from its reader); the engine's
+// objects (registry, table, position) are touched by the search thread while it searches and by the caller's
+// thread otherwise.
 #pragma once
 
 #include <atomic>
@@ -44,8 +45,10 @@ public:
     // for stop, isready and quit; given to command at once, it stops the search first.
     bool waitsForSearch(std::string_view line);
     bool searchRunning();
-    // stop, isready and quit: the commands that are answered before lines held back.
-    static bool isImmediate(std::string_view line);
+    // Returns once no search runs (at once when none does).
+    void waitForSearchEnd();
+    // A line of its own to the GUI: "info string text".
+    void info(std::string_view text) const;
 
 private:
     struct GoParams {
@@ -100,7 +103,6 @@ private:
     static std::string pvText(const std::vector<MOVE>& pv, const MOVE& m);
     // The figures of the go command so far, the running search's runningNodes included.
     std::string statsText(const Progress& run, long long runningNodes) const;
-    void info(std::string_view text) const;
     void send(std::string_view line) const;
     MoveTime timeFor(const GoParams& p) const;
     // Full strength, not a level: the stronger search and its clock rule. UCI_LimitStrength

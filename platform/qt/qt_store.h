@@ -1,7 +1,12 @@
 // Stored values on Qt: one file per value, named after it, in a folder of the app's data
 // location (QStandardPaths::AppDataLocation). A value is written to a temporary file beside
-// its own and renamed over it once complete (QSaveFile), so a kill or a full disk during a
-// write leaves the last good value. Temporary names hold a '.', which no value name does.
+// its own and renamed over it once complete, so a kill or a full disk during a write leaves
+// the last good value. Temporary names hold a '.', which no value name does.
+//
+// Only regular files are read: a symbolic link, a FIFO, a device or a folder at a value's name
+// is ignored with a log line, without being followed or waited for. Writing the value replaces
+// such a name (the link itself, never its target) with a regular file; a folder stays, and the
+// write fails with a log line.
 #pragma once
 
 #include <QtCore/QString>
@@ -29,7 +34,7 @@ public:
     bool remove(const std::string& name) override;
 
 private:
-    QString pathOf(const std::string& name) const;
+    std::string pathOf(const std::string& name) const;  // in the file system's encoding
     void report(const std::string& line) const;
 
     mutable QString folder_;

@@ -2,6 +2,8 @@
 #include "qt_store.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -102,6 +104,100 @@ TEST(QtStoredValuesTest, FailuresKeepTheLastGoodValueAndAreLogged) {
     EXPECT_EQ(store.get("settings"), std::nullopt);
     EXPECT_EQ(log.size(), 2u);
     EXPECT_EQ(store.get("game"), "good");
+}
+
+// What another program or a careless hand may leave at a value's name: never followed, never
+// waited for, never written through.
+TEST(QtStoredValuesTest, OnlyRegularFilesAreReadAndNoneIsWrittenThrough) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString folder = dir.filePath("values");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const std::string outside = QFile::encodeName(dir.filePath("outside")).toStdString();
+    const std::string outsideDir = QFile::encodeName(dir.filePath("outside-dir")).toStdString();
+    const std::string nowhere = QFile::encodeName(dir.filePath("nowhere")).toStdString();
+    {
+        QFile f(dir.filePath("outside"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("secret");
+    }
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("outside-dir")));
+
+    struct Case {
+        const char* name;
+        int (*make)(const std::string& at, const std::string& outside, const std::string& outsideDir,
+                    const std::string& nowhere);
+        const char* logged;  // what the log says of it
+        bool replaced;       // set makes it a regular file; otherwise set fails and it stays
+    };
+    const Case cases[] = {
+        {"a link to a file outside",
+         [](const std::string& at, const std::string& o, const std::string&, const std::string&) {
+             return symlink(o.c_str(), at.c_str());
+         },
+         "a symbolic link", true},
+        {"a link to a folder outside",
+         [](const std::string& at, const std::string&, const std::string& d, const std::string&) {
+             return symlink(d.c_str(), at.c_str());
+         },
+         "a symbolic link", true},
+        {"a link to nothing",
+         [](const std::string& at, const std::string&, const std::string&, const std::string& n) {
+             return symlink(n.c_str(), at.c_str());
+         },
+         "a symbolic link", true},
+        {"a FIFO",
+         [](const std::string& at, const std::string&, const std::string&, const std::string&) {
+             return mkfifo(at.c_str(), 0600);
+         },
+         "a FIFO", true},
+        {"a folder",
+         [](const std::string& at, const std::string&, const std::string&, const std::string&) {
+             return mkdir(at.c_str(), 0700);
+         },
+         "a folder", false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = "value" + std::to_string(n++);
+        const QString path = QDir(folder).filePath(QString::fromStdString(name));
+        const std::string at = QFile::encodeName(path).toStdString();
+        ASSERT_EQ(c.make(at, outside, outsideDir, nowhere), 0);
+        std::vector<std::string> log;
+        QtStoredValues store(folder);
+        store.setLog([&](std::string_view line) { log.emplace_back(line); });
+
+        EXPECT_EQ(store.get(name), std::nullopt);
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_NE(log[0].find("stored value " + name + ": " + c.logged), std::string::npos) << log[0];
+
+        EXPECT_EQ(store.set(name, "new"), c.replaced);
+        struct stat st {};
+        ASSERT_EQ(lstat(at.c_str(), &st), 0);
+        if (c.replaced) {
+            EXPECT_TRUE(S_ISREG(st.st_mode));
+            EXPECT_EQ(fileText(path), "new");
+            EXPECT_EQ(store.get(name), "new");
+        } else {
+            EXPECT_TRUE(S_ISDIR(st.st_mode));
+        }
+        EXPECT_EQ(fileText(dir.filePath("outside")), "secret");
+        EXPECT_TRUE(QDir(dir.filePath("outside-dir")).isEmpty());
+        EXPECT_FALSE(QFile::exists(dir.filePath("nowhere")));
+    }
+    // Removing a link takes the link away, not what it leads to.
+    const std::string link = QFile::encodeName(QDir(folder).filePath("game")).toStdString();
+    ASSERT_EQ(symlink(outside.c_str(), link.c_str()), 0);
+    QtStoredValues store(folder);
+    EXPECT_TRUE(store.remove("game"));
+    struct stat st {};
+    EXPECT_NE(lstat(link.c_str(), &st), 0);
+    EXPECT_EQ(fileText(dir.filePath("outside")), "secret");
+    // No temporary file is left beside the values.
+    for (const QString& entry :
+         QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+        EXPECT_FALSE(entry.contains('.')) << entry.toStdString();
 }
 
 TEST(QtStoredValuesTest, PlatformStoresInTheAppDataLocation) {

@@ -400,6 +400,29 @@ TEST(StoredSettingsTest, EveryPieceLookReadsBackAndOthersAreRefused) {
     EXPECT_EQ(other.error, "pieces \"Wooden\" is not known");
 }
 
+// A stored value that does not read is quoted in the log line short and printable, whatever
+// it holds.
+TEST_F(ResumeTest, IgnoredStoredSettingsAreQuotedShortAndEscaped) {
+    startUp();
+    const std::string junk = "\x1b[2J\xff" + std::string(1000000, 'r');
+    const std::string quoted = "\\x1b[2J\\xff" + std::string(35, 'r') + "...";
+    const std::string rest = "\ndifficulty=20\npieces=3D\nreview=asked\n";
+    for (const std::string& text : {"orvane-settings 1\nside=black\nopponent=" + junk + rest,
+                                    "orvane-settings 1\nside=" + junk + "\nopponent=human" + rest}) {
+        p.store().clear();
+        p.store().preload(Resume::settingsKey, text);
+        const std::size_t logBefore = p.logLines().size();
+        relaunch();
+        const auto& lines = p.logLines();
+        const auto it =
+            std::find_if(lines.begin() + static_cast<long>(logBefore), lines.end(),
+                         [](const auto& l) { return l.starts_with("Stored settings ignored: "); });
+        ASSERT_NE(it, lines.end());
+        EXPECT_NE(it->find("\"" + quoted + "\" is not known"), std::string::npos) << *it;
+        EXPECT_LT(it->size(), 120u);
+    }
+}
+
 TEST_F(ResumeTest, FinishedGamesAreNotKeptAndRefusedWritesAreLogged) {
     openedMenu();
     m().chooseOpponent(Opponent::Human);

@@ -66,9 +66,9 @@ void Main::showBoardMarks() {
     for (int i = 0; i < 8; i++) {
         const GraphicPtr& file = coordinates[static_cast<size_t>(i)];
         const GraphicPtr& rank = coordinates[static_cast<size_t>(8 + i)];
-        file->setText(std::string(1, static_cast<char>(match_.reverse() ? 'h' - i : 'a' + i)));
+        file->setText(std::string(1, static_cast<char>(boardTurned() ? 'h' - i : 'a' + i)));
         file->setPosition(boardLeft + cell * i + cell - file->width(), boardTop + cell * 8 - file->height());
-        rank->setText(std::string(1, static_cast<char>(match_.reverse() ? '1' + i : '8' - i)));
+        rank->setText(std::string(1, static_cast<char>(boardTurned() ? '1' + i : '8' - i)));
         rank->setPosition(boardLeft, boardTop + cell * i);
     }
 }

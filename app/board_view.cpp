@@ -1,5 +1,5 @@
-// The board view of Main: squares, pieces in two looks, the captured-pieces trays, the cursor
-// and target highlights, the touch input that prepares the user's move, the move list and the
+// The board view of Main: squares, pieces in their looks, seen from either side, the captured-pieces trays,
+// the cursor and target highlights, the touch input that prepares the user's move, the move list and the
 // board-side controls.
 #include <algorithm>
 #include <cmath>
@@ -83,7 +83,7 @@ bool Main::squareCell(std::string_view name, int& column, int& row) const {
     column = name[0] - 'a';
     row = 8 - (name[1] - '0');
     if (column < 0 || column > 7 || row < 0 || row > 7) return false;
-    if (match_.reverse()) {
+    if (boardTurned()) {
         column = 7 - column;
         row = 7 - row;
     }
@@ -105,7 +105,7 @@ void Main::SetUpBoard(const POSITION& pos) {
                      std::string{static_cast<char>('a' + file), static_cast<char>('1' + rank)});
         }
     }
-    if (match_.reverse()) std::reverse(piecesArray.begin(), piecesArray.end());
+    if (boardTurned()) std::reverse(piecesArray.begin(), piecesArray.end());
     // Row by row from the top of the screen, so a piece lower down overlaps the one above it.
     for (const GraphicPtr& g : piecesArray) guiContainer->addChild(g);
 
@@ -128,7 +128,7 @@ void Main::placeTrays() {
     for (const GraphicPtr& g : missingPiecesArray) {
         const bool white = g->kind().starts_with("white");
         const int k = white ? whiteCount++ : blackCount++;
-        const platform::Point at = trayPlace(boardSide, white != match_.reverse(), k);
+        const platform::Point at = trayPlace(boardSide, white != boardTurned(), k);
         g->setPosition(at.x, at.y);
     }
 }
@@ -192,12 +192,12 @@ void Main::removeEffected() {
 }
 
 void Main::onMouseDown(platform::Point local) {
-    if (!boardInput_ || !Game()) return;
+    if (!boardInput_ || !Game() || waitsInReview()) return;
     const int column = static_cast<int>(std::floor((local.x - boardLeft) / cell));
     const int row = static_cast<int>(std::floor((local.y - boardTop) / cell));
     const bool onBoard = column >= 0 && column <= 7 && row >= 0 && row <= 7;
-    const int file = match_.reverse() ? 7 - column : column;
-    const int rank = match_.reverse() ? row + 1 : 8 - row;
+    const int file = boardTurned() ? 7 - column : column;
+    const int rank = boardTurned() ? row + 1 : 8 - row;
     const std::string tapped =
         onBoard ? std::string{static_cast<char>('a' + file), static_cast<char>('0' + rank)} : "";
     if (promotionOpen()) {
@@ -283,6 +283,23 @@ void Main::addAllButtons() {
     boardOrderDisplayer->setPosition(boardSide.boardOrder.x, boardSide.boardOrder.y);
     boardOrderDisplayer->setState(match_.playerSide() == Side::Black ? 2 : 1);
     guiContainer->addChild(boardOrderDisplayer);
+}
+
+void Main::showBoardOrder() {
+    if (boardOrderDisplayer) boardOrderDisplayer->setState(boardTurned() ? 2 : 1);
+}
+
+// The board turned over, the same position and marks seen from the other side; the user keeps
+// the side played. A new game, a paste and a resumed game show it from the user's side again.
+void Main::flipBoard() {
+    flipped_ = !flipped_;
+    showBoardOrder();
+    if (!Game()) return;
+    const std::string at = cursorAt;
+    removeEffected();
+    SetUpBoard(Game()->pos);
+    showBoardMarks();
+    ShowCursor(at);
 }
 
 }  // namespace orvane::app

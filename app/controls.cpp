@@ -124,6 +124,11 @@ std::vector<OptionButtons::Entry> Main::optionEntries() {
         {"copy_BTN", "ActionButton", transfer("copy_BTN"), inGame, text("Copy game")},
         {"paste_BTN", "ActionButton", transfer("paste_BTN"), inGame,
          [this] { return std::string(pasteAsked_ ? confirmTapText : "Paste position"); }},
+        {"back_BTN", "ActionButton", [this] { stepThrough(-1); }, [this] { return canStep(-1); },
+         text("Back")},
+        {"forward_BTN", "ActionButton", [this] { stepThrough(1); }, [this] { return canStep(1); },
+         text("Forward")},
+        {"flip_BTN", "ActionButton", [this] { flipBoard(); }, inGame, text("Flip board")},
     };
 }
 
@@ -144,6 +149,7 @@ void Main::gameOptionsSelect(const std::string& name) {
             const bool computer = !game->whitePlayer->isHumanPlayer() || !game->blackPlayer->isHumanPlayer();
             game->processString("undo");
             if (computer) game->processString("undo");
+            reviewing_ = false;
             // A computer move still waiting to be shown is gone with the undo: the user is to
             // move, on the user's clock.
             if (dropPendingShows()) {

@@ -136,7 +136,8 @@ std::optional<std::string> Main::pasteGame(std::string_view text) {
     mess = false;
     reg_->Game = std::move(replayed.game);
     GAME& g = *Game();
-    if (boardOrderDisplayer) boardOrderDisplayer->setState(match_.reverse() ? 2 : 1);
+    showBoardFromUsersSide();
+    reviewing_ = false;
     // A game that has ended is shown as it ended, without the game-over flow of a game played
     // here (no sound, no menu).
     const bool ended = g.getGameState() != GAMESTATE::ALIVE;

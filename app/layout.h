@@ -70,7 +70,8 @@ struct ScreenLayout {
 // The option buttons that come out of the options button, each at its slot: columns and rows
 // of buttons from the options button (one button's width and height each), one table for
 // each arrangement. In landscape they stand in two columns right of the column of round
-// buttons; in portrait in two rows below their row.
+// buttons, from two rows above the options button to two below; in portrait in two rows below
+// their row, from two columns left of it to two right.
 struct OptionSlot {
     const char* name;  // the button's graphic name
     int across;

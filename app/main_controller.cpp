@@ -82,6 +82,7 @@ void Main::inseritoInStage() {
 
     orientBTN = platform_.createGraphic("reOrient");
     orientBTN->setPosition(start.orient.x, start.orient.y);
+    orientBTN->setText("Screen");  // under its turning arrow: it turns the screen, not the board
     orientBTN->onTap([this](platform::Graphic&) { reOrientScreen(); });
     top.addChild(orientBTN);
 
@@ -182,7 +183,8 @@ void Main::SetNewGame() {
         return reg_->ComputerPlayer.clone();
     });
     if (match_.reverse()) Game()->processString("swap");
-    if (boardOrderDisplayer) boardOrderDisplayer->setState(match_.reverse() ? 2 : 1);
+    showBoardFromUsersSide();
+    reviewing_ = false;
     displayAllPosition();
     ShowCursor("");
     updateList();
@@ -209,6 +211,8 @@ void Main::MoveController() {
     // made its swap and announcement). Most ticks are these, so they skip the end-of-game test.
     if (mess && !autoOn && p->isHumanPlayer() && match_.reverse() != whiteToMove && moveTo().empty()) return;
     if (!game.getGameStateString().empty()) return;
+    // An earlier position of the game shown, the computer to move: it waits for the user to step.
+    if (waitsInReview()) return;
     // The auto state has a graphic of its own that is never shown: no control changes the state,
     // but it stays readable on the board layer (state 2 on, 1 off) for a platform or a test.
     if (autoButton && autoButton->state() != (autoOn ? 2 : 1)) autoButton->setState(autoOn ? 2 : 1);
@@ -231,6 +235,7 @@ void Main::MoveController() {
     if (!p->isHumanPlayer() && !autoOn && answerDrawOffer()) return;
     const std::string command = p->getCommand(game.pos);
     if (command.empty()) return;
+    if (p->isHumanPlayer() && !autoOn && !confirmPlayOn(command)) return;
     Game()->processString(command);
 
     if (p->isHumanPlayer() && !autoOn) {

@@ -106,6 +106,17 @@ public:
     void closeDrawClaim();
     bool drawClaimOpen() const { return !claimMove.empty(); }
     void drawClaimTap(platform::Point local);  // board-layer units
+    // The board seen from the other side, or from the user's again (the flip button).
+    void flipBoard();
+    // The board drawn turned, black at the bottom: the user plays black, or the board is
+    // flipped, not both.
+    bool boardTurned() const { return match_.reverse() != flipped_; }
+    void showBoardFromUsersSide() {
+        flipped_ = false;
+        showBoardOrder();
+    }
+    // The board-order graphic showing which side is at the bottom.
+    void showBoardOrder();
     // Puts the tray graphics where boardSide says.
     void placeTrays();
     void setBoardInput(bool enabled);
@@ -140,6 +151,20 @@ public:
     // actions (also once the game has ended): the game onto the clipboard as PGN, and a game set
     // up from a FEN or a PGN read from the clipboard.
     void transferSelect(const std::string& name);
+    // Stepping through the game (step_through.cpp), "back_BTN" and "forward_BTN": one move back
+    // or forward along the line, which stays until a move made at an earlier position replaces
+    // the rest of it.
+    bool canStep(int plies);
+    void stepThrough(int plies);  // -1 back, 1 forward
+    // A position before the line's end is shown.
+    bool movesAhead() const;
+    // Such a position reached by stepping back (not by undo) and not played on from yet.
+    bool reviewing() const;
+    // Shown so against the computer, the computer to move: the computer and the board wait.
+    bool waitsInReview();
+    // True when the user's command is played: at the line's end, or made a second time at an
+    // earlier position after the question whether to play on from there.
+    bool confirmPlayOn(const std::string& command);
     // The tags of the game in play: event, site, date and the players' names.
     PgnTags pgnTags();
     // The game in play as "Copy game" writes it.
@@ -262,6 +287,8 @@ private:
     std::shared_ptr<bool> transferAlive_ =
         std::make_shared<bool>(true);  // answers after the controller are dropped
     bool claimConfirm_ = false;        // the claim choice's "Claim draw" tapped once
+    std::string playOnAsked_;          // the move made at an earlier position, asked about once
+    bool reviewing_ = false;           // stepped back since the last move, undo or new game
 
     platform::Platform& platform_;
     ShellServicesFactory servicesFactory_;
@@ -274,6 +301,7 @@ private:
     Match match_;
     OptionButtons options_{platform_};
     bool boardInput_ = false;
+    bool flipped_ = false;        // the board turned over by the flip button
     bool gameOverShown_ = false;  // the current game's end has had its game-over flow
     int pendingShows_ = 0;        // computer moves made and not shown yet
     struct Slide;

@@ -264,7 +264,7 @@ bool Resume::restore() {
     lastGame_ = *text;
 
     GAME& g = *main_.Game();
-    if (main_.boardOrderDisplayer) main_.boardOrderDisplayer->setState(main_.match().reverse() ? 2 : 1);
+    main_.showBoardFromUsersSide();
     main_.displayAllPosition();
     main_.ShowCursor(g.currentMove > 0 ? TEXTIO::squareToString(g.moveList[g.currentMove - 1].to) : "");
     main_.updateList();

@@ -74,7 +74,7 @@ protected:
     platform::Point squarePoint(const std::string& sq) {
         int column = sq[0] - 'a';
         int row = 8 - (sq[1] - '0');
-        if (m().match().reverse()) {
+        if (m().boardTurned()) {
             column = 7 - column;
             row = 7 - row;
         }

@@ -95,7 +95,11 @@ const OrvaneLooks = (() => {
         d.style.opacity = 0.2 + (0.8 * i) / 9;
       }
     },
-    reOrient: overlay("\u21bb"),
+    reOrient: (el) => {
+      // The caption says that it turns the screen; the button's text.
+      overlay("\u21bb", "\u00a0")(el);
+      el._text = (t) => { el._caption.textContent = t; };
+    },
     MenuBTN: overlay("\u2630"),
     PieceSwap: (el) => {
       // The caption is the look's, the button's text.

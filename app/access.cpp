@@ -11,6 +11,7 @@
 #include "menu_panels.h"
 #include "move_text.h"
 #include "option_buttons.h"
+#include "review_screen.h"
 
 namespace orvane::app {
 
@@ -136,7 +137,8 @@ void Access::nameControls() {
     MenuService* menuService = m.services().menu.get();
     const bool menuOpen =
         menuService && menuService->isOpen() && m.menuContainer && m.menuContainer->visible();
-    const bool game = !menuOpen;
+    // The review screen covers the game and names its own controls.
+    const bool game = !menuOpen && !(m.reviewScreen() && m.reviewScreen()->isOpen());
     give(m.orientBTN, AccessRole::Button, "Turn the screen", game);
     OptionButtons& options = m.options();
     give(options.button("undo_BTN"), AccessRole::Button, "Undo", game);
@@ -145,7 +147,7 @@ void Access::nameControls() {
     give(m.menuBTN, AccessRole::Button, "Menu", game);
     give(m.pieceSwapMC, AccessRole::Button, std::string("Piece look: ") + pieceLook(m.pieceType).caption,
          game);
-    for (const char* name : {"resign_BTN", "draw_BTN", "copy_BTN", "paste_BTN"})
+    for (const char* name : {"resign_BTN", "draw_BTN", "copy_BTN", "paste_BTN", "review_BTN"})
         textButton(options.button(name), "Game action", game);
     give(m.moreGamesMc, AccessRole::Button, "More games", game);
     if (m.list) give(m.list, AccessRole::List, "Moves");

@@ -129,6 +129,8 @@ std::vector<OptionButtons::Entry> Main::optionEntries() {
         {"forward_BTN", "ActionButton", [this] { stepThrough(1); }, [this] { return canStep(1); },
          text("Forward")},
         {"flip_BTN", "ActionButton", [this] { flipBoard(); }, inGame, text("Flip board")},
+        {"review_BTN", "ActionButton", transfer("review_BTN"), [this] { return reviewOffered(); },
+         text("Review")},
     };
 }
 

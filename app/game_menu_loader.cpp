@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "layout.h"
+#include "review_screen.h"
 
 namespace orvane::app {
 
@@ -157,6 +158,7 @@ void GameMenuLoader::arrange(const std::string& kind, bool animate) {
     if (m.loadingMc) m.loadingMc->setPosition(l.loading.x, l.loading.y);
     if (const auto right = m.services().menu->navRight()) right->setX(l.arrowX);
     if (const auto left = m.services().menu->navLeft()) left->setX(-l.arrowX);
+    if (m.reviewScreen()) m.reviewScreen()->relayout();
 }
 
 // The current arrangement comes back every 3 s until another change replaces it.

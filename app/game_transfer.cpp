@@ -9,6 +9,7 @@
 
 #include "main_controller.h"
 #include "resume.h"
+#include "review_screen.h"
 
 namespace orvane::app {
 
@@ -26,9 +27,20 @@ bool twoPeople(const GAME& g) { return g.whitePlayer->isHumanPlayer() && g.black
 
 }  // namespace
 
+bool Main::reviewOffered() {
+    GAME* g = Game();
+    if (!g || g->currentMove == 0) return false;
+    return g->getGameState() != GAMESTATE::ALIVE || pastedMoves_ || review_->reviewOf(*g);
+}
+
 void Main::transferSelect(const std::string& name) {
     GAME* g = Game();
     if (!g) return;
+    if (name == "review_BTN") {
+        closeGameOptions();
+        review_->open();
+        return;
+    }
     if (name == "copy_BTN") {
         closeGameOptions();
         const std::weak_ptr<bool> alive = transferAlive_;
@@ -105,6 +117,9 @@ std::string Main::gamePGN() {
     const GAME& g = *Game();
     const PGN pgn(reg_->TextIO, reg_->MoveGen);
     const int shown = g.currentMove - pendingShows_;
+    // After a review of the game, the review's marks, evaluations and better lines with it.
+    if (const GAME_REVIEW* r = review_->reviewOf(g); r && pendingShows_ <= 0)
+        return r->annotatedPGN(GAMESTATE::result(g.getGameState()), pgnTags());
     if (pendingShows_ <= 0 || shown < 0) return pgn.write(g, pgnTags());
     const std::vector<MOVE> moves(g.moveList.begin(), g.moveList.begin() + shown);
     return pgn.write(g.startPosition(), moves, "*", pgnTags());
@@ -120,6 +135,28 @@ std::optional<std::string> Main::pasteGame(std::string_view text) {
     GAME* current = Game();
     const bool people = current ? twoPeople(*current) : match_.WhatPlayer() == Opponent::Human;
     const bool userWhite = people ? !match_.reverse() : pg.last.whiteMove;
+    if (std::optional<std::string> why = installGame(pg, people, userWhite)) return why;
+    pastedMoves_ = !pg.moves.empty();
+    GAME& g = *Game();
+    if (g.getGameState() != GAMESTATE::ALIVE) {
+        services_.messages->notice(g.getGameStateString());
+    } else {
+        services_.messages->notice(pg.moves.empty() ? "Position pasted" : "Game pasted");
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> Main::playFrom(std::string_view fen) {
+    const PgnReadResult read = PGN(reg_->TextIO, reg_->MoveGen).read(fen);
+    if (!read) return read.error;
+    if (std::optional<std::string> why = installGame(*read.game, false, read.game->last.whiteMove))
+        return why;
+    pastedMoves_ = false;
+    services_.messages->notice("Your move: try again");
+    return std::nullopt;
+}
+
+std::optional<std::string> Main::installGame(const PgnGame& pg, bool people, bool userWhite) {
     ReplayedGame replayed = replayGame(*reg_, pg, {}, people, userWhite);
     if (!replayed.game) return replayed.error;
 
@@ -146,11 +183,6 @@ std::optional<std::string> Main::pasteGame(std::string_view text) {
     ShowCursor(g.currentMove > 0 ? TEXTIO::squareToString(g.moveList[g.currentMove - 1].to) : "");
     updateList();
     setBoardInput(true);
-    if (ended) {
-        services_.messages->notice(g.getGameStateString());
-    } else {
-        services_.messages->notice(pg.moves.empty() ? "Position pasted" : "Game pasted");
-    }
     return std::nullopt;
 }
 

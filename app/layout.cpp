@@ -222,14 +222,14 @@ double menuScaleFor(const LayoutInput& in, double arrowX, const Rect& listOnScre
 
 const std::vector<OptionSlot>& optionSlots(bool landscape) {
     static const std::vector<OptionSlot> beside = {
-        {"flip_BTN", 1, -2}, {"back_BTN", 1, -1}, {"forward_BTN", 2, -1},
-        {"undo_BTN", 1, 0},  {"help_BTN", 2, 0},  {"resign_BTN", 1, 1},
-        {"draw_BTN", 2, 1},  {"copy_BTN", 1, 2},  {"paste_BTN", 2, 2},
+        {"flip_BTN", 1, -2}, {"back_BTN", 1, -1},   {"forward_BTN", 2, -1}, {"undo_BTN", 1, 0},
+        {"help_BTN", 2, 0},  {"resign_BTN", 1, 1},  {"draw_BTN", 2, 1},     {"copy_BTN", 1, 2},
+        {"paste_BTN", 2, 2}, {"review_BTN", 2, -2},
     };
     static const std::vector<OptionSlot> below = {
-        {"flip_BTN", -2, 1}, {"back_BTN", -1, 1}, {"forward_BTN", -1, 2},
-        {"undo_BTN", 0, 1},  {"help_BTN", 0, 2},  {"resign_BTN", 1, 1},
-        {"draw_BTN", 1, 2},  {"copy_BTN", 2, 1},  {"paste_BTN", 2, 2},
+        {"flip_BTN", -2, 1}, {"back_BTN", -1, 1},   {"forward_BTN", -1, 2}, {"undo_BTN", 0, 1},
+        {"help_BTN", 0, 2},  {"resign_BTN", 1, 1},  {"draw_BTN", 1, 2},     {"copy_BTN", 2, 1},
+        {"paste_BTN", 2, 2}, {"review_BTN", -2, 2},
     };
     return landscape ? beside : below;
 }

@@ -5,6 +5,7 @@
 #include "access.h"
 #include "kinds.h"
 #include "resume.h"
+#include "review_screen.h"
 
 namespace orvane::app {
 
@@ -17,6 +18,7 @@ Main::Main(platform::Platform& platform, ShellServicesFactory services)
 Main::~Main() {
     access_.reset();
     if (timer_) platform_.stopTimer(timer_);
+    review_.reset();
     for (const char* target :
          {call::init, call::ProcessWithDelay, call::matchWon, call::matchLost, call::closeGameOptions})
         platform_.killDelayedCallsTo(target);
@@ -62,6 +64,7 @@ void Main::inseritoInStage() {
     reg_->log.sink = [this](std::string_view line) { platform_.log(line); };
     reg_->boundForDevice();
     resume_ = std::make_unique<Resume>(*this);
+    review_ = std::make_unique<ReviewScreen>(*this);
     moveTo() = "";
 
     platform::Graphic& top = platform_.stage();
@@ -168,15 +171,23 @@ void Main::onTimer() {
     if (!Act) {
         // The game the app was closed on, when one is stored and reads; else a fresh one.
         if (!resume_->restore()) SetNewGame();
+        review_->restore();
         Act = true;
         resume_->save();
         return;
     }
-    MoveController();
+    // While the review is open it runs, one position a tick, and the game waits beneath it.
+    if (review_->isOpen()) {
+        review_->tick();
+    } else {
+        MoveController();
+    }
     resume_->save();
+    review_->save();
 }
 
 void Main::SetNewGame() {
+    pastedMoves_ = false;
     const bool human = match_.WhatPlayer() == Opponent::Human;
     reg_->newGame([&](bool white) -> std::unique_ptr<PLAYER> {
         if (white || human) return reg_->HumanPlayer.clone();

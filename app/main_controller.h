@@ -28,6 +28,7 @@ namespace orvane::app {
 
 class Access;
 class Resume;
+class ReviewScreen;
 
 class Main {
 public:
@@ -172,6 +173,13 @@ public:
     // Makes the game in play from a FEN or a PGN (its last position, its moves in the move list)
     // and shows it; the reason when the text does not read, and then nothing has changed.
     std::optional<std::string> pasteGame(std::string_view text);
+    // Makes the position of the FEN a new game against the computer, the user on the side to
+    // move ("Try again" of the review); the reason when it does not read.
+    std::optional<std::string> playFrom(std::string_view fen);
+    // "Review" (review_screen.cpp), offered with copy and paste once the game has ended or
+    // for a game pasted with its moves.
+    bool reviewOffered();
+    ReviewScreen* reviewScreen() { return review_.get(); }
 
     // The registry and the two pieces of shell state the game side reads.
     Registry* reg() { return reg_.get(); }
@@ -279,6 +287,9 @@ private:
     void endedByAction();
     std::string pendingAction_;  // the action button tapped once, waiting for the second tap
     void pasteAnswer(const platform::ClipboardText& read);
+    // Puts a game read from a PGN or FEN in play; the reason when it cannot be replayed.
+    std::optional<std::string> installGame(const PgnGame& pg, bool people, bool userWhite);
+    bool pastedMoves_ = false;         // the game in play was pasted with its moves
     bool pasteAsked_ = false;          // paste tapped once over a game in play, waiting for the second tap
     std::uint64_t pasteRequest_ = 0;   // the clipboard read whose answer is awaited, 0 for none
     const GAME* pasteOver_ = nullptr;  // the game and its moves when that read was asked
@@ -296,6 +307,7 @@ private:
     std::unique_ptr<Registry> reg_;
     std::unique_ptr<Resume> resume_;  // the game and settings kept across runs
     std::unique_ptr<Access> access_;  // keyboard play and the screen reader's names
+    std::unique_ptr<ReviewScreen> review_;
     platform::GraphicPtr root_;
     platform::TimerId timer_ = 0;
     Match match_;

@@ -110,6 +110,8 @@ public:
     bool complete() const { return positionsDone() == positionCount(); }
 
     const POSITION& startPosition() const { return positions_.front(); }
+    // The position after ply moves, 0 <= ply <= gameMoves().size().
+    const POSITION& position(int ply) const { return positions_[static_cast<std::size_t>(ply)]; }
     const std::vector<MOVE>& gameMoves() const { return moves_; }
     const ReviewSettings& settings() const { return settings_; }
     // The judged positions, from the start, positionsDone() of them.

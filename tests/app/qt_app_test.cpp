@@ -30,6 +30,7 @@
 #include "qt_graphic.h"
 #include "qt_platform.h"
 #include "qt_test_main.h"
+#include "review_screen.h"
 
 namespace orvane::app {
 namespace {
@@ -563,6 +564,54 @@ TEST(QtAppTest, CopyThenPasteThroughTheClipboard) {
     p.window().grabWindow().save(QStringLiteral(ORVANE_TEST_OUTPUT_DIR "/app_paste_refused.png"));
     EXPECT_EQ(m.reg()->TextIO.toFEN(m.Game()->pos), fen);
     EXPECT_EQ(m.Game()->GetPGN(), list);
+    for (const std::string& l : app.problems) ADD_FAILURE() << l;
+}
+
+// A review by clicks: a pasted game with a blunder, "Review" from the options, the review run
+// to its end with the screen drawn meanwhile, a click on the graph at the blunder with the
+// better move shown, the screen saved in both orientations, then "Try again" from there.
+TEST(QtAppTest, ReviewsAPastedGameByClicksAndStepsToTheBlunder) {
+    StartedApp app({"createGraphic", "part:"});
+    QtPlatform& p = app.p;
+    Main& m = *app.loader->gioco;
+    ASSERT_TRUE(app.startGame());
+    pump(1200);
+    ASSERT_FALSE(m.pasteGame("1. e4 e5 2. Nf3 Qg5 3. d3 *"));
+    pump(500);
+    click(p, m.options().optionsButton()->localToGlobal({0, 0}));
+    pump(1000);
+    ASSERT_TRUE(m.options().button("review_BTN")->visible());
+    click(p, m.options().button("review_BTN")->localToGlobal({0, 0}));
+    ReviewScreen& review = *m.reviewScreen();
+    ASSERT_TRUE(review.isOpen());
+    ASSERT_TRUE(waitUntil([&] { return review.review() && review.review()->complete(); }, 30000));
+    pump(200);
+
+    // The graph's column of the position after 2... Qg5.
+    const double column = review.graph()->bounds().width / review.review()->positionCount();
+    click(p, review.graph()->localToGlobal({column * 4.5, 10}));
+    EXPECT_EQ(review.ply(), 4);
+    ASSERT_TRUE(review.shownMove());
+    EXPECT_EQ(review.shownMove()->kind, MoveClass::Blunder);
+    EXPECT_EQ(review.noteText().rfind("Best was ", 0), 0u) << review.noteText();
+    click(p, review.button("reviewNext")->localToGlobal({0, 0}));
+    EXPECT_EQ(review.ply(), 5);
+    click(p, review.button("reviewBack")->localToGlobal({0, 0}));
+    EXPECT_EQ(review.ply(), 4);
+    pump(3000);  // the paste's notice gone
+    p.window().grabWindow().save(QStringLiteral(ORVANE_TEST_OUTPUT_DIR "/app_review_landscape.png"));
+
+    p.requestOrientation(platform::Orientation::Upright);
+    ASSERT_TRUE(waitUntil([&] { return p.window().height() > p.window().width(); }, 3000));
+    pump(1500);
+    p.window().grabWindow().save(QStringLiteral(ORVANE_TEST_OUTPUT_DIR "/app_review_portrait.png"));
+    EXPECT_TRUE(review.isOpen());
+
+    click(p, review.button("reviewTry")->localToGlobal({0, 0}));
+    EXPECT_FALSE(review.isOpen());
+    EXPECT_FALSE(m.Game()->pos.whiteMove);
+    EXPECT_EQ(m.Game()->currentMove, 0);
+    EXPECT_TRUE(m.match().reverse());
     for (const std::string& l : app.problems) ADD_FAILURE() << l;
 }
 

@@ -492,6 +492,11 @@ void QtPlatform::tween(Graphic& graphic, double seconds, const TweenTo& to, Ease
     a->start();
 }
 
+int QtPlatform::runningTweensOf(const Graphic& g) const {
+    return static_cast<int>(std::count_if(tweens_.begin(), tweens_.end(),
+                                          [&](const auto& t) { return t.second.graphic.get() == &g; }));
+}
+
 void QtPlatform::finishTween(std::uint64_t id) {
     const auto it = tweens_.find(id);
     if (it == tweens_.end()) return;

@@ -53,6 +53,12 @@ public:
     // resource root ":/").
     void setFilesRoot(const std::string& folder);
 
+    // The tweens not yet ended, and the delayed calls not yet run: what a test waits on until
+    // the screen is at rest.
+    int runningTweens() const { return static_cast<int>(tweens_.size()); }
+    int runningTweensOf(const Graphic& g) const;
+    int pendingCalls() const { return static_cast<int>(calls_.size()); }
+
     // The pointer, in stage coordinates, as the window's mouse and touch events feed it.
     void touchDown(Point stagePoint);
     void touchMove(Point stagePoint);

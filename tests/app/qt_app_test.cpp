@@ -61,11 +61,12 @@ struct StartedApp {
         Main& m = *loader->gioco;
         if (!waitUntil([&] { return m.Act && m.services().menu->isOpen(); }, 60000))
             return ::testing::AssertionFailure() << "the menu did not open";
-        pump(1000);
+        if (!waitForRest(p)) return ::testing::AssertionFailure() << "the menu did not come to rest";
         if (opponent) m.chooseOpponent(*opponent);
         click(p, m.newGameMc->part("startBtn")->localToGlobal({75, 25}));
         if (!waitUntil([&] { return m.boardInputEnabled() && !m.services().menu->isOpen(); }, 5000))
             return ::testing::AssertionFailure() << "the game did not start";
+        if (!waitForRest(p)) return ::testing::AssertionFailure() << "the board did not come to rest";
         return ::testing::AssertionSuccess();
     }
     std::vector<std::string> problems;  // outlives the platform, whose log fills it
@@ -131,7 +132,7 @@ TEST(QtAppTest, LongestTextsStayInsideTheirPlates) {
         part->setText(c.text);
         auto* text = dynamic_cast<platform::qt::QtGraphic&>(*part).item();
         ASSERT_NE(text, nullptr);
-        pump(20);
+        ASSERT_TRUE(waitUntil([&] { return text->property("contentWidth").toDouble() > 0; }, 5000));
         const double left = text->property("leftPadding").toDouble();
         const double right = text->property("rightPadding").toDouble();
         const double used = text->property("contentWidth").toDouble();
@@ -195,10 +196,10 @@ TEST(QtAppTest, StartsPlaysAMoveAndDrawsTheBoardInBothOrientations) {
     for (const std::string& line : app.problems) ADD_FAILURE() << line;
 
     // The menu is open over the board; its start button starts the game.
-    pump(1000);
+    ASSERT_TRUE(waitForRest(p));
     click(p, m.newGameMc->part("startBtn")->localToGlobal({75, 25}));
     ASSERT_TRUE(waitUntil([&] { return m.boardInputEnabled() && !m.services().menu->isOpen(); }, 5000));
-    pump(1200);
+    ASSERT_TRUE(waitForRest(p));
 
     click(p, squareCentre(m, "e2"));
     EXPECT_EQ(m.cursorAt, "e2");
@@ -224,7 +225,6 @@ TEST(QtAppTest, StartsPlaysAMoveAndDrawsTheBoardInBothOrientations) {
         [&] { return m.Game()->currentMove == 2 && m.list->row(m.list->rowCount() - 1) == "Your move!"; },
         30000));
     // The reply on its way (a look only: a busy machine may have ended its slide).
-    pump(60);
     p.window().grabWindow().save(QStringLiteral(ORVANE_TEST_OUTPUT_DIR "/app_reply_slide.png"));
     ASSERT_TRUE(waitUntil([&] { return !m.sliding(); }, 2000));
 
@@ -232,16 +232,14 @@ TEST(QtAppTest, StartsPlaysAMoveAndDrawsTheBoardInBothOrientations) {
     click(p, squareCentre(m, "g1"));
     EXPECT_EQ(m.cursorAt, "g1");
     EXPECT_EQ(m.effectedArray.size(), 3u);
-    pump(100);
+    ASSERT_TRUE(waitForRest(p));
     const QImage landscape = p.window().grabWindow();
     ASSERT_FALSE(landscape.isNull());
     landscape.save(QStringLiteral(ORVANE_TEST_OUTPUT_DIR "/app_landscape.png"));
     EXPECT_EQ(landscape.width(), 1280);
     EXPECT_GE(squaresDrawn(landscape, m), 56);
 
-    p.requestOrientation(platform::Orientation::Upright);
-    ASSERT_TRUE(waitUntil([&] { return p.window().height() > p.window().width(); }, 3000));
-    pump(1000 + 800 + 400);
+    ASSERT_TRUE(turnAndSettle(p, loader, platform::Orientation::Upright));
     // The list has gone below the board.
     EXPECT_GT(m.list->localToGlobal({0, 0}).y, squareCentre(m, "a1").y);
     const QImage portrait = p.window().grabWindow();
@@ -255,7 +253,7 @@ TEST(QtAppTest, StartsPlaysAMoveAndDrawsTheBoardInBothOrientations) {
     click(p, m.pieceSwapMC->localToGlobal({0, 0}));
     ASSERT_FALSE(m.piecesArray.empty());
     EXPECT_EQ(m.piecesArray.front()->stateLabel(), "3D");
-    pump(100);
+    ASSERT_TRUE(waitForRest(p));
     const QImage looks = p.window().grabWindow();
     looks.save(QStringLiteral(ORVANE_TEST_OUTPUT_DIR "/app_portrait_3d.png"));
     EXPECT_GE(squaresDrawn(looks, m), 56);
@@ -268,18 +266,29 @@ TEST(QtAppTest, DrawsNoFrameWhileWaitingOnTheUsersTurn) {
     QtPlatform& p = app.p;
     Main& m = *app.loader->gioco;
     ASSERT_TRUE(app.startGame());
-    pump(1200);
     click(p, squareCentre(m, "e2"));
     click(p, squareCentre(m, "e4"));
     ASSERT_TRUE(waitUntil(
         [&] { return m.Game()->currentMove == 2 && m.list->row(m.list->rowCount() - 1) == "Your move!"; },
         30000));
     ASSERT_FALSE(m._chessMatchInfo->visible());
-    pump(2000);  // the last slides and the list's scroll come to rest
+    ASSERT_TRUE(waitForRest(p));  // the last slides
+    // One frame drawn now, so that any later one comes from a change.
     int frames = 0;
     QObject::connect(&p.window(), &QQuickWindow::frameSwapped, [&] { frames++; });
-    pump(7000);  // two re-applies of the layout and seven clock ticks
+    p.window().update();
+    ASSERT_TRUE(waitUntil([&] { return frames > 0; }, 5000));
+    frames = 0;
+    // Seven ticks of the user's clock, which span two re-applies of the layout (every 3 s).
+    const int seconds = m.services().clocks->playerSeconds();
+    ASSERT_TRUE(waitUntil([&] { return m.services().clocks->playerSeconds() >= seconds + 7; }, 20000));
     EXPECT_EQ(frames, 0);
+}
+
+// Whether the banner is shown and (nearly) all the way down.
+bool bannerDown(Main& m) {
+    const double h = m.infoBoard->height();
+    return m.infoBoard->visible() && m.infoBoard->y() >= h / 2 - h / 20;
 }
 
 // A light pixel of the banner, left of its text, when it is down on the screen.
@@ -297,7 +306,6 @@ TEST(QtAppTest, SlowTwoPeoplePlayToAMateThenTheBannerTheQuestionAndTheMenu) {
     Main& m = *app.loader->gioco;
     ASSERT_TRUE(app.startGame(Opponent::Human));
     ASSERT_TRUE(m.Game()->blackPlayer->isHumanPlayer());
-    pump(1200);
 
     const std::vector<std::pair<std::string, std::string>> line = {
         {"e2", "e4"}, {"e7", "e5"}, {"f1", "c4"}, {"b8", "c6"}, {"d1", "h5"}, {"g8", "f6"}, {"h5", "f7"}};
@@ -305,7 +313,7 @@ TEST(QtAppTest, SlowTwoPeoplePlayToAMateThenTheBannerTheQuestionAndTheMenu) {
         SCOPED_TRACE(from + to);
         if (from == "h5") {
             click(p, squareCentre(m, from));
-            pump(100);
+            ASSERT_TRUE(waitForRest(p));
             const QImage before = p.window().grabWindow();
             before.save(QStringLiteral(ORVANE_TEST_OUTPUT_DIR "/app_game.png"));
             EXPECT_GE(squaresDrawn(before, m), 56);
@@ -314,23 +322,21 @@ TEST(QtAppTest, SlowTwoPeoplePlayToAMateThenTheBannerTheQuestionAndTheMenu) {
         if (from != "h5") click(p, squareCentre(m, from));
         EXPECT_EQ(m.cursorAt, from);
         click(p, squareCentre(m, to));
-        ASSERT_TRUE(waitUntil([&] { return m.Game()->currentMove == moves + 1; }, 2000));
-        pump(60);
+        ASSERT_TRUE(waitUntil([&] { return m.Game()->currentMove == moves + 1 && !m.sliding(); }, 2000));
     }
     EXPECT_EQ(m.Game()->getGameStateString(), "Game over, white mates!");
     ASSERT_TRUE(m.infoBoard->visible());
     EXPECT_EQ(m.infoBoard->part("infoText")->text(), "Game over, white mates!");
 
-    // Three seconds into the message it is down; the menu has opened after the win.
-    pump(3000);
-    EXPECT_TRUE(m.services().menu->isOpen());
+    // The message comes down; the menu opens after the win.
+    ASSERT_TRUE(waitUntil([&] { return m.services().menu->isOpen() && bannerDown(m); }, 10000));
     const QImage mate = p.window().grabWindow();
     mate.save(QStringLiteral(ORVANE_TEST_OUTPUT_DIR "/app_mate_banner.png"));
     EXPECT_TRUE(bannerDrawn(mate, m));
 
     ASSERT_TRUE(
-        waitUntil([&] { return m.infoBoard->part("infoText")->text() == "Do you like Orvane?"; }, 5000));
-    pump(1300);
+        waitUntil([&] { return m.infoBoard->part("infoText")->text() == "Do you like Orvane?"; }, 10000));
+    ASSERT_TRUE(waitForRest(p));
     EXPECT_TRUE(m.infoBoard->visible());
     EXPECT_TRUE(m.infoBoard->part("_like")->visible());
     EXPECT_TRUE(m.infoBoard->part("_dislike")->visible());
@@ -343,7 +349,7 @@ TEST(QtAppTest, SlowTwoPeoplePlayToAMateThenTheBannerTheQuestionAndTheMenu) {
     click(p, m.infoBoard->part("_like")->localToGlobal({55, 21}));
     EXPECT_EQ(m.infoBoard->part("infoText")->text(), "Great, please review the app!");
     EXPECT_TRUE(m.infoBoard->part("_okBTN")->visible());
-    pump(100);
+    ASSERT_TRUE(waitForRest(p));
     p.window().grabWindow().save(QStringLiteral(ORVANE_TEST_OUTPUT_DIR "/app_review_answer.png"));
     click(p, m.infoBoard->part("_close")->localToGlobal({18, 18}));
     EXPECT_FALSE(m.infoBoard->visible());
@@ -361,25 +367,25 @@ TEST(QtAppTest, WithSoundStartsAndPlaysToAMate) {
     QtPlatform& p = app.p;
     Main& m = *app.loader->gioco;
     ASSERT_TRUE(waitUntil([&] { return m.Act && m.services().menu->isOpen(); }, 60000));
-    pump(1000);
+    ASSERT_TRUE(waitForRest(p));
     click(p, m.newGameMc->part("humanSideBtn")->localToGlobal({10, 10}));
     ASSERT_EQ(m.match().WhatPlayer(), Opponent::Human);
     click(p, m.newGameMc->part("startBtn")->localToGlobal({75, 25}));
     ASSERT_TRUE(waitUntil([&] { return m.boardInputEnabled() && !m.services().menu->isOpen(); }, 5000));
-    pump(1200);
+    ASSERT_TRUE(waitForRest(p));
     for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{
              {"f2", "f3"}, {"e7", "e5"}, {"g2", "g4"}, {"d8", "h4"}}) {
         SCOPED_TRACE(from + to);
         const int moves = m.Game()->currentMove;
         click(p, squareCentre(m, from));
         click(p, squareCentre(m, to));
-        ASSERT_TRUE(waitUntil([&] { return m.Game()->currentMove == moves + 1; }, 2000));
-        pump(60);
+        ASSERT_TRUE(waitUntil([&] { return m.Game()->currentMove == moves + 1 && !m.sliding(); }, 2000));
     }
     EXPECT_EQ(m.Game()->getGameState(), GAMESTATE::BLACK_MATE);
     // The end sound comes a second after the mate; the menu opens with it.
     ASSERT_TRUE(waitUntil([&] { return m.services().menu->isOpen(); }, 5000));
-    pump(2000);
+    // The mate's banner comes all the way down while the sound plays.
+    ASSERT_TRUE(waitUntil([&] { return bannerDown(m); }, 10000));
     bool refused = false;
     for (const std::string& line : app.problems) {
         std::printf("%s\n", line.c_str());
@@ -400,7 +406,6 @@ TEST(QtAppTest, UnderAnXServerStartsShowsTheBoardAndAnswersAClick) {
     ASSERT_TRUE(waitUntil([&] { return p.window().isExposed(); }, 10000));
     Main& m = *app.loader->gioco;
     ASSERT_TRUE(app.startGame());
-    pump(1200);
     const QImage board = p.window().grabWindow();
     ASSERT_FALSE(board.isNull());
     board.save(QStringLiteral(ORVANE_TEST_OUTPUT_DIR "/app_x11.png"));
@@ -417,13 +422,12 @@ TEST(QtAppTest, APromotionByClicksChoosesAKnight) {
     QtPlatform& p = app.p;
     Main& m = *app.loader->gioco;
     ASSERT_TRUE(app.startGame(Opponent::Human));
-    pump(1200);
     ASSERT_TRUE(m.Game()->processString("setpos k7/4P3/8/8/8/8/8/4K3 w - - 0 1"));
     m.displayAllPosition();
     click(p, squareCentre(m, "e7"));
     click(p, squareCentre(m, "e8"));
     ASSERT_TRUE(m.promotionOpen());
-    pump(200);
+    ASSERT_TRUE(waitForRest(p));
     EXPECT_EQ(m.Game()->currentMove, 0);
     const QImage choice = p.window().grabWindow();
     choice.save(QStringLiteral(ORVANE_TEST_OUTPUT_DIR "/app_promotion_choice.png"));
@@ -441,24 +445,23 @@ TEST(QtAppTest, ADrawClaimNamingAMoveByClicks) {
     QtPlatform& p = app.p;
     Main& m = *app.loader->gioco;
     ASSERT_TRUE(app.startGame(Opponent::Human));
-    pump(1200);
     ASSERT_TRUE(m.Game()->processString("setpos 4k3/8/8/1n6/8/8/3RP3/4K3 w - - 99 80"));
     m.displayAllPosition();
     click(p, squareCentre(m, "d2"));
     click(p, squareCentre(m, "d8"));
     ASSERT_TRUE(m.drawClaimOpen());
-    pump(200);
+    ASSERT_TRUE(waitForRest(p));
     EXPECT_EQ(m.Game()->currentMove, 0);
     p.window().grabWindow().save(QStringLiteral(ORVANE_TEST_OUTPUT_DIR "/app_draw_claim_choice.png"));
     const platform::GraphicPtr claim = m.claimDrawBtn;
     click(p, claim->localToGlobal({75, 22}));
-    pump(200);
+    ASSERT_TRUE(waitForRest(p));
     EXPECT_EQ(claim->text(), "Sure?");
     click(p, claim->localToGlobal({75, 22}));
     ASSERT_TRUE(waitUntil([&] { return m.Game()->getGameState() == GAMESTATE::DRAW_50; }, 2000));
     EXPECT_EQ(m.Game()->getGameStateString(), "Game over, draw by 50 move rule! [Rd8+]");
     EXPECT_EQ(m.Game()->currentMove, 0);
-    pump(3000);  // the banner's way in
+    ASSERT_TRUE(waitUntil([&] { return bannerDown(m); }, 10000));  // the banner's way in
     p.window().grabWindow().save(QStringLiteral(ORVANE_TEST_OUTPUT_DIR "/app_draw_claim_made.png"));
     for (const std::string& l : app.problems) ADD_FAILURE() << l;
 }
@@ -470,11 +473,10 @@ TEST(QtAppTest, GameActionsUnfoldOffTheBoard) {
     QtPlatform& p = app.p;
     Main& m = *app.loader->gioco;
     ASSERT_TRUE(app.startGame());
-    pump(1200);
     for (const char* shot : {"app_game_actions_landscape.png", "app_game_actions_portrait.png"}) {
         SCOPED_TRACE(shot);
         click(p, m.options().optionsButton()->localToGlobal({0, 0}));
-        pump(1000);
+        ASSERT_TRUE(waitForRest(p));
         const Point a1 = squareCentre(m, "a1");
         const Point h8 = squareCentre(m, "h8");
         const double half = Main::cell * m.guiContainer->localToGlobal({1, 0}).x -
@@ -495,14 +497,12 @@ TEST(QtAppTest, GameActionsUnfoldOffTheBoard) {
         }
         click(p, m.options().button("resign_BTN")->localToGlobal({0, 0}));
         EXPECT_EQ(m.options().button("resign_BTN")->text(), "Sure?");
-        pump(100);
+        ASSERT_TRUE(waitForRest(p));
         p.window().grabWindow().save(QString::fromUtf8(ORVANE_TEST_OUTPUT_DIR "/") + QString::fromUtf8(shot));
         m.closeGameOptions();
-        pump(1000);
+        ASSERT_TRUE(waitForRest(p));
         EXPECT_EQ(m.Game()->getGameState(), GAMESTATE::ALIVE);
-        p.requestOrientation(platform::Orientation::Upright);
-        ASSERT_TRUE(waitUntil([&] { return p.window().height() > p.window().width(); }, 3000));
-        pump(1000 + 800 + 400);
+        ASSERT_TRUE(turnAndSettle(p, *app.loader, platform::Orientation::Upright));
     }
     for (const std::string& l : app.problems) ADD_FAILURE() << l;
 }
@@ -515,7 +515,6 @@ TEST(QtAppTest, CopyThenPasteThroughTheClipboard) {
     QtPlatform& p = app.p;
     Main& m = *app.loader->gioco;
     ASSERT_TRUE(app.startGame());
-    pump(1200);
     const auto moveAndReply = [&](const char* from, const char* to) {
         const int before = m.Game()->currentMove;
         click(p, squareCentre(m, from));
@@ -529,7 +528,7 @@ TEST(QtAppTest, CopyThenPasteThroughTheClipboard) {
     };
     const auto unfoldAndClick = [&](const platform::GraphicPtr& button, int clicks) {
         click(p, m.options().optionsButton()->localToGlobal({0, 0}));
-        pump(1000);
+        EXPECT_TRUE(waitUntil([&] { return button->visible() && p.runningTweensOf(*button) == 0; }, 5000));
         for (int i = 0; i < clicks; i++) click(p, button->localToGlobal({0, 0}));
     };
     ASSERT_TRUE(moveAndReply("e2", "e4"));
@@ -545,7 +544,6 @@ TEST(QtAppTest, CopyThenPasteThroughTheClipboard) {
     const std::string fen = m.reg()->TextIO.toFEN(m.Game()->pos);
     const std::string list = m.Game()->GetPGN();
 
-    pump(1000);
     ASSERT_TRUE(moveAndReply("d2", "d4"));
     ASSERT_NE(m.reg()->TextIO.toFEN(m.Game()->pos), fen);
     unfoldAndClick(m.options().button("paste_BTN"), 2);
@@ -555,12 +553,12 @@ TEST(QtAppTest, CopyThenPasteThroughTheClipboard) {
     EXPECT_EQ(m.Game()->currentMove, 2);
 
     // A text that does not read: the reason on the banner (saved as a picture), the game as it was.
-    pump(6500);
+    ASSERT_TRUE(waitUntil([&] { return !m.infoBoard->visible(); }, 10000));  // the notice has gone
     QGuiApplication::clipboard()->setText(QStringLiteral("1. e4 e5 2. Nf3 Nc6 3. Bb5 a6 4. Ke3 *"));
     unfoldAndClick(m.options().button("paste_BTN"), 2);
     ASSERT_TRUE(
         waitUntil([&] { return m.infoBoard->part("infoText")->text().starts_with("Cannot paste"); }, 2000));
-    pump(2900);  // the banner all the way down
+    ASSERT_TRUE(waitUntil([&] { return bannerDown(m); }, 10000));
     p.window().grabWindow().save(QStringLiteral(ORVANE_TEST_OUTPUT_DIR "/app_paste_refused.png"));
     EXPECT_EQ(m.reg()->TextIO.toFEN(m.Game()->pos), fen);
     EXPECT_EQ(m.Game()->GetPGN(), list);
@@ -623,7 +621,7 @@ bool panelDrawn(const QImage& image, const platform::GraphicPtr& panel) {
 }
 
 void saveShot(QtPlatform& p, const char* name, QImage* out = nullptr) {
-    pump(100);
+    EXPECT_TRUE(waitForRest(p));
     const QImage shot = p.window().grabWindow();
     shot.save(QString::fromUtf8(ORVANE_TEST_OUTPUT_DIR "/") + QString::fromUtf8(name));
     if (out) *out = shot;
@@ -638,7 +636,7 @@ TEST(QtAppTest, SlowMenuChoosesACharacterAndTheClocksRun) {
     QtPlatform& p = app.p;
     Main& m = *app.loader->gioco;
     ASSERT_TRUE(waitUntil([&] { return m.Act && m.services().menu->isOpen(); }, 60000));
-    pump(1000);
+    ASSERT_TRUE(waitForRest(p));
     const auto panels = m.services().menu->navRight()->parent();
     ASSERT_NE(panels, nullptr);
     const platform::GraphicPtr cards = panels->childAt(2);
@@ -672,7 +670,7 @@ TEST(QtAppTest, SlowMenuChoosesACharacterAndTheClocksRun) {
     clickPart(m.newGameMc, "blackSideBtn");
     EXPECT_EQ(m.match().playerSide(), Side::Black);
     click(p, m.services().menu->navRight()->localToGlobal({0, 0}));
-    pump(1300);
+    ASSERT_TRUE(waitForRest(p));
     EXPECT_EQ(cards->x(), 0);
     EXPECT_TRUE(m.services().menu->navLeft()->visible());
     saveShot(p, "menu_cards_landscape.png", &shot);
@@ -690,7 +688,6 @@ TEST(QtAppTest, SlowMenuChoosesACharacterAndTheClocksRun) {
     EXPECT_EQ(clock("tempoPlayer"), "00:00:00");
     EXPECT_EQ(clock("tempoAvversario"), "00:00:00");
     ASSERT_TRUE(waitUntil([&] { return clock("tempoPlayer") == "00:00:01"; }, 3000));
-    pump(500);
 
     click(p, squareCentre(m, "e2"));
     click(p, squareCentre(m, "e4"));
@@ -701,23 +698,21 @@ TEST(QtAppTest, SlowMenuChoosesACharacterAndTheClocksRun) {
         30000));
     EXPECT_NE(clock("tempoAvversario"), "00:00:00");
     const std::string opponentTime = clock("tempoAvversario");
-    pump(2100);
+    ASSERT_TRUE(waitUntil([&] { return clock("tempoPlayer") > userTime; }, 5000));
     EXPECT_GT(clock("tempoPlayer"), userTime);
     EXPECT_EQ(clock("tempoAvversario"), opponentTime);
     saveShot(p, "app_card_match_landscape.png", &shot);
     EXPECT_GE(squaresDrawn(shot, m), 56);
 
     // Portrait: the menu opens on the cards, where the carousel was left, and goes back.
-    p.requestOrientation(platform::Orientation::Upright);
-    ASSERT_TRUE(waitUntil([&] { return p.window().height() > p.window().width(); }, 3000));
-    pump(1000 + 800 + 400);
+    ASSERT_TRUE(turnAndSettle(p, *app.loader, platform::Orientation::Upright));
     click(p, m.menuBTN->localToGlobal({0, 0}));
-    pump(1200);
+    ASSERT_TRUE(waitForRest(p));
     ASSERT_TRUE(m.services().menu->isOpen());
     saveShot(p, "menu_cards_portrait.png", &shot);
     EXPECT_TRUE(panelDrawn(shot, cards));
     click(p, m.services().menu->navLeft()->localToGlobal({0, 0}));
-    pump(1300);
+    ASSERT_TRUE(waitForRest(p));
     EXPECT_EQ(m.newGameMc->x(), 0);
     saveShot(p, "menu_newgame_portrait.png", &shot);
     EXPECT_TRUE(panelDrawn(shot, m.newGameMc));
@@ -732,10 +727,10 @@ TEST(QtAppTest, ClosedAndStartedAgainTheGameIsThere) {
         StartedApp app;
         Main& m = *app.loader->gioco;
         ASSERT_TRUE(waitUntil([&] { return m.Act; }, 60000));
-        pump(1000);
+        ASSERT_TRUE(waitForRest(app.p));
         click(app.p, m.newGameMc->part("startBtn")->localToGlobal({75, 25}));
         ASSERT_TRUE(waitUntil([&] { return m.boardInputEnabled() && !m.services().menu->isOpen(); }, 5000));
-        pump(1200);
+        ASSERT_TRUE(waitForRest(app.p));
         for (const auto& [from, to] : {std::pair{"e2", "e4"}, std::pair{"d2", "d4"}}) {
             const int before = m.Game()->currentMove;
             click(app.p, squareCentre(m, from));
@@ -755,7 +750,7 @@ TEST(QtAppTest, ClosedAndStartedAgainTheGameIsThere) {
     StartedApp again({"Stored"});
     Main& m = *again.loader->gioco;
     ASSERT_TRUE(waitUntil([&] { return m.Act; }, 60000));
-    pump(1500);
+    ASSERT_TRUE(waitUntil([&] { return m.boardInputEnabled() && again.p.runningTweens() == 0; }, 10000));
     for (const std::string& line : again.problems) ADD_FAILURE() << line;
     EXPECT_EQ(m.reg()->TextIO.toFEN(m.Game()->pos), position);
     EXPECT_EQ(m.Game()->GetPGN(), list);

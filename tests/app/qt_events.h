@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QTimer>
 #include <functional>
+#include <string>
 
 #include "qt_platform.h"
 
@@ -29,6 +30,21 @@ inline bool waitUntil(const std::function<bool()>& condition, int maxMs) {
         pump(10);
     }
     return true;
+}
+
+// Runs the event loop until every slide of the platform has ended (no tween runs), at most
+// maxMs. A slide that a click starts begins within the click, so this is the wait after one.
+inline bool waitForRest(platform::qt::QtPlatform& p, int maxMs = 10000) {
+    return waitUntil([&] { return p.runningTweens() == 0; }, maxMs);
+}
+
+// Asks the window to turn and runs the event loop until the app has arranged itself for the
+// new orientation (a second after the window's turn) and its slides have ended.
+template <class Loader>
+bool turnAndSettle(platform::qt::QtPlatform& p, Loader& loader, platform::Orientation o, int maxMs = 10000) {
+    const std::string want = platform::isLandscape(o) ? "landscape" : "portrait";
+    p.requestOrientation(o);
+    return waitUntil([&] { return loader.arrangement() == want && p.runningTweens() == 0; }, maxMs);
 }
 
 // A press and a release of the left button at a point of the window.

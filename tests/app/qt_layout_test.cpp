@@ -57,9 +57,9 @@ struct App {
     platform::GraphicPtr openCards() {
         Main& main = m();
         if (!waitUntil([&] { return main.Act && main.services().menu->isOpen(); }, 60000)) return nullptr;
-        pump(1000);
+        if (!waitForRest(p)) return nullptr;
         click(p, main.services().menu->navRight()->localToGlobal({0, 0}));
-        pump(1300);
+        if (!waitForRest(p)) return nullptr;
         platform::GraphicPtr cards = main.services().menu->navRight()->parent()->childAt(2);
         return cards && cards->kind() == "CardPlayers" ? cards : nullptr;
     }
@@ -123,7 +123,7 @@ void expectDrawn(const QImage& shot, Main& m) {
 }
 
 void saveShot(QtPlatform& p, const std::string& name, QImage& shot) {
-    pump(100);
+    EXPECT_TRUE(waitForRest(p));
     shot = p.window().grabWindow();
     ASSERT_FALSE(shot.isNull());
     shot.save(QString::fromStdString(std::string(ORVANE_TEST_OUTPUT_DIR "/") + name));
@@ -146,24 +146,24 @@ TEST_P(QtLayout, CardMatchInTheEndgameFitsInBothOrientations) {
     m.displayAllPosition();
     m.updateList();
     ASSERT_EQ(m.missingPiecesArray.size(), 25u);
-    pump(1200);
+    ASSERT_TRUE(waitForRest(p));
 
     const std::string name =
         std::to_string(static_cast<int>(size.width)) + "x" + std::to_string(static_cast<int>(size.height));
     click(p, m.options().optionsButton()->localToGlobal({0, 0}));
-    pump(900);
+    ASSERT_TRUE(waitForRest(p));
     QImage shot;
     saveShot(p, "layout_" + name + "_landscape.png", shot);
     ASSERT_TRUE(m.options().button("undo_BTN")->visible() && m.options().button("help_BTN")->visible());
     expectAllOnTheWindow(p, m);
     expectDrawn(shot, m);
 
-    pump(3500);  // the options fold again
-    p.requestOrientation(platform::Orientation::Upright);
-    ASSERT_TRUE(waitUntil([&] { return p.window().height() > p.window().width(); }, 3000));
-    pump(1000 + 900);
+    // The options fold again by themselves.
+    ASSERT_TRUE(waitUntil(
+        [&] { return !m.options().button("undo_BTN")->visible() && p.runningTweens() == 0; }, 10000));
+    ASSERT_TRUE(turnAndSettle(p, *app.loader, platform::Orientation::Upright));
     click(p, m.options().optionsButton()->localToGlobal({0, 0}));
-    pump(900);
+    ASSERT_TRUE(waitForRest(p));
     saveShot(p, "layout_" + name + "_portrait.png", shot);
     EXPECT_EQ(shot.width(), size.height);
     ASSERT_TRUE(m.options().button("undo_BTN")->visible() && m.options().button("help_BTN")->visible());
@@ -206,7 +206,7 @@ TEST_P(QtFullStrengthCard, ReadsInBothOrientations) {
     const platform::GraphicPtr cards = app.openCards();
     ASSERT_TRUE(cards);
     clickPart(p, cards, "GoLeft");
-    pump(200);
+    ASSERT_TRUE(waitForRest(p));
     ASSERT_EQ(cards->part("Cards")->stateLabel(), "Orvane");
     EXPECT_EQ(cards->part("strengthTxt")->text().rfind("full strength Elo ", 0), 0u);
 
@@ -217,16 +217,14 @@ TEST_P(QtFullStrengthCard, ReadsInBothOrientations) {
     expectReadable(p, cards->part("strengthTxt"));
     expectReadable(p, cards->part("Play_Btn"));
 
-    p.requestOrientation(platform::Orientation::Upright);
-    ASSERT_TRUE(waitUntil([&] { return p.window().height() > p.window().width(); }, 3000));
-    pump(1000 + 900);
+    ASSERT_TRUE(turnAndSettle(p, *app.loader, platform::Orientation::Upright));
     saveShot(p, "cards_full_strength_" + name + "_portrait.png", shot);
     expectReadable(p, cards->part("strengthTxt"));
     expectReadable(p, cards->part("Play_Btn"));
 
     clickPart(p, cards, "Play_Btn");
     ASSERT_TRUE(waitUntil([&] { return m.boardInputEnabled() && !m.services().menu->isOpen(); }, 5000));
-    pump(1200);
+    ASSERT_TRUE(waitForRest(p));
     EXPECT_EQ(m._chessMatchInfo->part("CharactersIcons")->stateLabel(), "Orvane");
     EXPECT_TRUE(m._chessMatchInfo->visible());
     saveShot(p, "cards_full_strength_" + name + "_match.png", shot);
@@ -246,16 +244,16 @@ TEST(QtLayoutResize, TheWindowsNewSizeIsLaidOutAtOnce) {
     QtPlatform& p = app.p;
     Main& m = app.m();
     ASSERT_TRUE(waitUntil([&] { return m.Act && m.services().menu->isOpen(); }, 60000));
-    pump(1000);
+    ASSERT_TRUE(waitForRest(p));
     clickPart(p, m.newGameMc, "startBtn");
     ASSERT_TRUE(waitUntil([&] { return m.boardInputEnabled() && !m.services().menu->isOpen(); }, 5000));
-    pump(1000);
+    ASSERT_TRUE(waitForRest(p));
     const double before = onScreen(*m.bg->part("boardFrame")).width;
 
     // The waits are bounds for a busy machine; on an idle one the slide ends after 0.8 s.
     p.window().resize(1800, 1200);
     EXPECT_TRUE(waitUntil([&] { return onScreen(*m.bg->part("boardFrame")).width > before * 1.4; }, 10000));
-    pump(100);
+    ASSERT_TRUE(waitForRest(p));
     expectAllOnTheWindow(p, m);
     const Rect list = onScreen(*m.list);
     EXPECT_LE(list.x + list.width, 1800);
@@ -278,7 +276,7 @@ TEST(QtLayoutResize, TheWindowsNewSizeIsLaidOutAtOnce) {
             return onScreen(*m.list).y > now.y + now.height / 2;  // now below
         },
         10000));
-    pump(1000);
+    ASSERT_TRUE(waitForRest(p));
     QImage shot;
     saveShot(p, "layout_resized_900x1600.png", shot);
 }

@@ -55,6 +55,10 @@ class Engine:
         assert m, f"malformed {got[-1]!r}"
         return m.group(1), got
 
+    def searching(self):
+        """Waits until a search has begun: its first info line with a depth."""
+        return self.expect(lambda l: l.startswith("info depth"), "the search's first info")
+
     def sync(self):
         self.send("isready")
         return self.expect(lambda l: l == "readyok", "readyok")
@@ -122,7 +126,7 @@ def case_depth():
 def case_infinite_stop():
     e = Engine()
     e.send("position startpos", "go infinite")
-    time.sleep(0.1)
+    e.searching()
     e.send("isready")  # answered while the search runs, before any bestmove
     got = e.expect(lambda l: l == "readyok" or l.startswith("bestmove"), "readyok")
     assert got[-1] == "readyok", got
@@ -272,12 +276,12 @@ def case_threads():
             assert info_field(got, "nodes")[-1] < 40000, got
     # Stopped, cleared and quit while the helpers search.
     e.send(pos, "go infinite")
-    time.sleep(0.2)
+    e.searching()
     e.send("stop")
     move, _ = e.bestmove()
     assert_legal(pos, move)
     e.send("ucinewgame", "setoption name Clear Hash", "position startpos", "go infinite")
-    time.sleep(0.2)
+    e.searching()
     e.quit()
 
 
@@ -322,7 +326,7 @@ def case_ponder():
     e = Engine()
     pos = "position startpos moves e2e4 c7c5"
     e.send("setoption name OwnBook value false", pos, "go ponder wtime 5000 btime 5000")
-    time.sleep(0.1)
+    e.searching()
     e.send("isready")
     got = e.expect(lambda l: l == "readyok" or l.startswith("bestmove"), "readyok")
     assert got[-1] == "readyok", got  # no answer while pondering
@@ -514,7 +518,7 @@ def case_script():
     assert max(info_field(got, "depth")) == 3, got
     e.send("position fen r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R2QKB1R w KQ - 0 8", "go depth 60",
            "position startpos", "go depth 60")
-    time.sleep(0.1)
+    e.searching()
     e.quit()
     assert_legal("position startpos moves e2e4", second)
 
@@ -522,7 +526,7 @@ def case_script():
 def case_quit_while_searching():
     e = Engine()
     e.send("position startpos", "go infinite")
-    time.sleep(0.05)
+    e.searching()
     e.quit()
 
 

@@ -4,7 +4,7 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { join } from "node:path";
-import { SHOTS, centre, env, openPage, playE4, sleep, snapshot, startGame, until } from "./helpers.mjs";
+import { SHOTS, centre, env, openPage, playE4, snapshot, startGame, until } from "./helpers.mjs";
 
 const PERMISSIONS = ["clipboard-read", "clipboard-write", "clipboard-sanitized-write"];
 
@@ -46,19 +46,24 @@ async function tap(page, box) {
   await page.touchscreen.tap(at.x, at.y);
 }
 
-// The options unfolded, then the button with the caption tapped (twice where it asks first).
+// The options unfolded, then the button with the caption tapped (a second time, once it asks
+// "Sure?", where it asks first).
 async function option(page, caption, taps = 1, shot = "") {
   await tap(page, (await view(page)).options);
-  const v = await until(`the ${caption} button`, async () => {
+  // Unfolded: the button shown and where it was at the last look.
+  let last = null;
+  const v = await until(`the ${caption} button at rest`, async () => {
     const now = await view(page);
-    return now.buttons[caption] ? now : null;
+    const box = now.buttons[caption];
+    const still = box && last && JSON.stringify(box) === JSON.stringify(last);
+    last = box;
+    return still ? now : null;
   });
-  await sleep(900);  // unfolded
   if (shot) await page.screenshot({ path: join(SHOTS, shot) });
-  const box = (await view(page)).buttons[caption];
-  for (let i = 0; i < taps; i++) {
-    await tap(page, box);
-    await sleep(100);
+  await tap(page, v.buttons[caption]);
+  if (taps > 1) {
+    const asking = await until(`the ${caption} button asking`, async () => (await view(page)).buttons["Sure?"]);
+    await tap(page, asking);
   }
   return v;
 }
@@ -85,7 +90,7 @@ test("copy puts the game on the clipboard and paste sets up a FEN", async () => 
 
     const fen = "4k3/8/8/8/8/8/4P3/R3K3 w Q - 0 1";
     await page.evaluate((t) => navigator.clipboard.writeText(t), fen);
-    await sleep(6500);  // the banner goes
+    await until("the banner gone", async () => (await view(page)).banner === "");
     await option(page, "Paste position", 2);
     await until("Position pasted", async () => (await view(page)).banner === "Position pasted");
     const v = await view(page);

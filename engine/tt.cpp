@@ -76,8 +76,14 @@ void TRANSP_TABLE::clearTable() {
 }
 
 void TRANSP_TABLE::setSizeBits(int bits) {
-    table.limitBits(bits < 10 ? 10 : bits);
+    limitSizeBits(bits);
     allPages = true;
+    table.makeAllPages();
+}
+
+void TRANSP_TABLE::limitSizeBits(int bits) {
+    table.limitBits(bits < 10 ? 10 : bits);
+    allPages = false;
     clearTable();
 }
 

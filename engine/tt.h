@@ -194,6 +194,10 @@ public:
     // from now on, also after clearTable: its memory is then fixed, and no probe or insert
     // changes the table's page directory. Empties the table.
     void setSizeBits(int bits);
+    // Keeps the table to 2^bits slots (bits clamped to 10..24) whose pages come into being as
+    // the searches first touch them, as in a table without a bound: nothing is made now, and the
+    // memory grows with use up to the bound. Empties the table.
+    void limitSizeBits(int bits);
     uint32_t slotCount() const { return table.capacity(); }
     // Per mille of the first thousand slots holding an entry of the current generation.
     int hashfull() const;

@@ -38,12 +38,12 @@ void COMP_PLAYER::Init1() {
     }
     tt.emplace(reg.TranspositionTable.clone());
     if (fullStrength) {
-        tt->setSizeBits(FULL_STRENGTH_TT_BITS);
+        tt->limitSizeBits(FULL_STRENGTH_TT_BITS);
         // The evaluation's caches serve every player of the registry; bounded, they give the
         // same scores, so the levels play as before.
         reg.Evaluate.limitCaches(EVALUATE::BOUNDED_PAWN_CACHE_BITS, EVALUATE::BOUNDED_KING_SAFETY_CACHE_BITS);
     } else if (reg.playerTableBits > 0) {
-        tt->setSizeBits(reg.playerTableBits);
+        tt->limitSizeBits(reg.playerTableBits);
     }
     game = reg.Game.get();
 }

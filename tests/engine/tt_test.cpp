@@ -305,6 +305,25 @@ TEST_F(TTTest, ASizedTableHasFixedMemoryAndCountsItsUse) {
     EXPECT_EQ(tt->probe(2).Stype, E::T_EMPTY);
 }
 
+TEST_F(TTTest, ABoundedTableMakesItsMemoryAsItIsUsed) {
+    tt->insert(0x00ABCDEF, mv(1, 2, 0), E::T_EXACT, 0, 1, 0);
+    tt->limitSizeBits(12);  // 4096 slots, emptied, none made
+    EXPECT_EQ(tt->slotCount(), 4096u);
+    EXPECT_EQ(tt->bytesInUse(), 0u);
+    EXPECT_EQ(tt->probe(0x00ABCDEF).Stype, E::T_EMPTY);
+    // Keys 4096 apart share their slots, as in a table of fixed memory.
+    tt->insert(0x5000, mv(3, 4, 7), E::T_EXACT, 0, 9, 0);
+    tt->insert(0x5000 + 4096 * 4, mv(5, 6, 8), E::T_EXACT, 0, 9, 0);
+    EXPECT_EQ(tt->probe(0x5000 + 4096 * 4).score, 8);
+    EXPECT_EQ(tt->probe(0x5000).score, 7);
+    EXPECT_GT(tt->bytesInUse(), 0u);
+    for (uint32_t k = 0; k < 100000; k++) tt->insert(k * 2654435761u, mv(1, 2, 0), E::T_EXACT, 0, 1, 0);
+    EXPECT_EQ(tt->bytesInUse(), 4096 * sizeof(E));  // never beyond the bound
+    tt->clearTable();
+    EXPECT_EQ(tt->slotCount(), 4096u);
+    EXPECT_EQ(tt->bytesInUse(), 0u);
+}
+
 TEST_F(TTTest, StatisticsClearAndGeneration) {
     std::vector<std::string> lines;
     reg->log.sink = [&](std::string_view l) { lines.emplace_back(l); };

@@ -251,7 +251,7 @@ TEST_F(CompPlayerFixture, TheLevelsPlayAsBeforeOnceAFullStrengthPlayerWasMade) {
 }
 
 // On a device every computer player's table holds 2^22 slots whatever came before it, so the
-// memory of the caches stays the same from game to game.
+// memory of the caches stays the same from game to game; none of it is made before a search.
 TEST_F(CompPlayerFixture, OnADeviceEveryPlayersTableIsBounded) {
     reg->boundForDevice();
     for (const int difficulty : {0, 199, COMP_PLAYER::FULL_STRENGTH, 60, COMP_PLAYER::FULL_STRENGTH, 199}) {
@@ -259,6 +259,8 @@ TEST_F(CompPlayerFixture, OnADeviceEveryPlayersTableIsBounded) {
         ASSERT_TRUE(computer().tt.has_value());
         EXPECT_EQ(computer().tt->slotCount(), uint32_t(1) << Registry::DEVICE_PLAYER_TABLE_BITS)
             << difficulty;
+        // Its memory comes with the searches: a new game makes none of it.
+        EXPECT_EQ(computer().tt->bytesInUse(), 0u) << difficulty;
     }
     // Without the bound the levels keep the template's whole table.
     auto unbounded = makeRegistry(5);

@@ -2,9 +2,14 @@
 """Builds the static site of the browser app into one folder: the page and its scripts, the
 app's wasm, the font subset (the glyphs the app shows, cut from DejaVu Sans), the sounds, the
 icons (drawn here from the font's king), the manifest and the service worker with the list
-of files it keeps. The folder can be put on any static web host as it is."""
+of files it keeps. Beside each file that compresses well lie its brotli (name.br) and gzip
+(name.gz) twins for a static server that sends precompressed files. The page names its scripts,
+style sheet, font and wasm with the site's version (name?v=...), so that a server may let
+browsers keep those for good; the page itself and the service worker carry no version. The
+folder can be put on any static web host as it is."""
 
 import argparse
+import gzip
 import hashlib
 import json
 import pathlib
@@ -13,6 +18,7 @@ import struct
 import sys
 import zlib
 
+import brotli
 from fontTools import subset
 from fontTools.pens.basePen import BasePen
 from fontTools.ttLib import TTFont
@@ -164,6 +170,32 @@ def make_icon(font_path, size, glyph_share, rounded, out):
     write_png(out, pixels, size)
 
 
+# Files worth compressing on the wire; the font, the icons and the sounds are compressed already.
+COMPRESSED_SUFFIXES = {".html", ".js", ".css", ".wasm", ".webmanifest", ".json", ".svg"}
+# What the page names with the site's version (in index.html, and the font in style.css).
+VERSIONED = ["dom.js", "looks.js", "style.css", "orvane.js", "orvane.wasm", "orvane-font.woff2"]
+
+
+def write_twins(path):
+    """name.br (brotli, best) and name.gz (gzip -9) beside the file; a twin no smaller than the
+    file is left out, so a server falls back to the file itself."""
+    body = path.read_bytes()
+    for suffix, packed in ((".br", brotli.compress(body, quality=11)), (".gz", gzip.compress(body, 9, mtime=0))):
+        twin = path.with_name(path.name + suffix)
+        if len(packed) < len(body):
+            twin.write_bytes(packed)
+
+
+def stamp_versions(out, version):
+    """The page's references to the versioned files get ?v=<version>."""
+    page = (out / "index.html").read_text()
+    for name in VERSIONED:
+        page = page.replace(f'"{name}"', f'"{name}?v={version}"')
+    (out / "index.html").write_text(page.replace("@VERSION@", version))
+    style = (out / "style.css").read_text()
+    (out / "style.css").write_text(style.replace('url("orvane-font.woff2")', f'url("orvane-font.woff2?v={version}")'))
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__)
     ap.add_argument("--site-src", required=True)
@@ -193,13 +225,18 @@ def main():
     make_icon(args.font, 512, 0.45, False, out / "icon-512-maskable.png")
 
     files = sorted(p.relative_to(out).as_posix() for p in out.rglob("*") if p.is_file())
-    version = hashlib.sha256()
+    digest = hashlib.sha256()
     for f in files:
-        version.update(f.encode() + b"\0" + (out / f).read_bytes())
+        digest.update(f.encode() + b"\0" + (out / f).read_bytes())
+    version = digest.hexdigest()[:16]
+    stamp_versions(out, version)
     worker = (src / "sw.js").read_text()
-    worker = worker.replace("@VERSION@", version.hexdigest()[:16]).replace("@FILES@", json.dumps(["./"] + files))
+    worker = worker.replace("@VERSION@", version).replace("@FILES@", json.dumps(["./"] + files))
     (out / "sw.js").write_text(worker)
-    print(f"site: {len(files) + 1} files in {out}")
+    for f in files + ["sw.js"]:
+        if pathlib.Path(f).suffix in COMPRESSED_SUFFIXES:
+            write_twins(out / f)
+    print(f"site: {len(files) + 1} files in {out}, version {version}")
 
 
 if __name__ == "__main__":

@@ -4,8 +4,10 @@
 const CACHE = "orvane-@VERSION@";
 const FILES = @FILES@;
 
+// Past the browser's own cache: a file it kept from an older version would go into this one.
 self.addEventListener("install", (event) => {
-  event.waitUntil(caches.open(CACHE).then((c) => c.addAll(FILES)).then(() => self.skipWaiting()));
+  const fresh = FILES.map((f) => new Request(f, { cache: "reload" }));
+  event.waitUntil(caches.open(CACHE).then((c) => c.addAll(fresh)).then(() => self.skipWaiting()));
 });
 
 self.addEventListener("activate", (event) => {

@@ -355,7 +355,7 @@ std::optional<MOVE> PGN::sanToMove(POSITION& pos, std::string_view san, std::str
     std::string_view s = san;
     while (!s.empty() && std::string_view("+#!?").find(s.back()) != std::string_view::npos)
         s.remove_suffix(1);
-    if (s.empty()) return refuse("not a move in chess notation");
+    if (s.empty()) return refuse(notANotation);
 
     const int colourOffset = pos.whiteMove ? 0 : 6;
     const MoveList legal = moveGen.legalMoves(pos);
@@ -380,7 +380,7 @@ std::optional<MOVE> PGN::sanToMove(POSITION& pos, std::string_view san, std::str
     int promo = PIECE::EMPTY;
     if (const std::size_t eq = s.find('='); eq != std::string_view::npos) {
         if (piece != PIECE::WPAWN || eq + 2 != s.size() || promotionPiece(s[eq + 1]) == PIECE::EMPTY) {
-            return refuse("not a move in chess notation");
+            return refuse(notANotation);
         }
         promo = promotionPiece(s[eq + 1]);
         s = s.substr(0, eq);
@@ -389,8 +389,7 @@ std::optional<MOVE> PGN::sanToMove(POSITION& pos, std::string_view san, std::str
         promo = promotionPiece(s.back());
         s.remove_suffix(1);
     }
-    if (s.size() < 2 || !isFile(s[s.size() - 2]) || !isRank(s.back()))
-        return refuse("not a move in chess notation");
+    if (s.size() < 2 || !isFile(s[s.size() - 2]) || !isRank(s.back())) return refuse(notANotation);
     const int to = TEXTIO::getSquare(s.substr(s.size() - 2));
     s.remove_suffix(2);
     bool capture = false;
@@ -407,9 +406,9 @@ std::optional<MOVE> PGN::sanToMove(POSITION& pos, std::string_view san, std::str
     } else if (s.size() == 1 && isRank(s[0])) {
         fromRank = s[0] - '1';
     } else if (!s.empty()) {
-        return refuse("not a move in chess notation");
+        return refuse(notANotation);
     }
-    if (piece == PIECE::WPAWN && fromRank >= 0) return refuse("not a move in chess notation");
+    if (piece == PIECE::WPAWN && fromRank >= 0) return refuse(notANotation);
 
     const int mover = piece + colourOffset;
     const int promoteTo = promo == PIECE::EMPTY ? PIECE::EMPTY : promo + colourOffset;
@@ -437,7 +436,7 @@ std::optional<MOVE> PGN::sanToMove(POSITION& pos, std::string_view san, std::str
     if (matches > 1) return refuse("more than one legal move matches it");
     const bool takes = pos.getPiece(to) != PIECE::EMPTY || (piece == PIECE::WPAWN && to == pos.getEpSquare());
     if (capture && !takes) return refuse("it is written as a capture but takes nothing");
-    if (piece == PIECE::WPAWN && fromFile >= 0 && !takes) return refuse("not a move in chess notation");
+    if (piece == PIECE::WPAWN && fromFile >= 0 && !takes) return refuse(notANotation);
     return found;
 }
 

@@ -78,6 +78,10 @@ public:
     // One PGN game, or a plain FEN.
     PgnReadResult read(std::string_view text) const;
 
+    // sanToMove's reason for a text that is no move in any position, as opposed to one that
+    // names no legal move, or more than one, here.
+    static constexpr const char* notANotation = "not a move in chess notation";
+
     // The SAN text read as a legal move of pos: check marks and annotation marks (! ?) may be
     // given or left out, castling may be written with zeros, a promotion without '='. Fails
     // with the reason when no legal move, or more than one, matches.

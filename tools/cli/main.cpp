@@ -9,10 +9,15 @@
 //     --quiet           print only command results, refused lines and the end-of-game message
 //     --log             write the diagnostic log to stderr
 //     --pgn FILE        when the program ends, write the game to FILE as PGN (replacing it)
+//   orvane-cli --help       print the usage and end
 //   orvane-cli --review FILE [--nodes N] [--scale K]
 //     --review FILE     review the game of a PGN file: the annotated PGN and a line per side
 //     --nodes           the review's search budget per position
 //     --scale           the logistic scale of its winning chances (centipawns to 0..100)
+//
+// Moves are typed in coordinate form (e2e4, e7e8q) or in short algebraic notation (Nf3, exd5,
+// O-O, e8=Q). A line that is neither a command nor a legal move is refused with a message that
+// tells an illegal move, a promotion without its piece and a word that means nothing apart.
 //
 // With both sides played by the computer the game runs to its end (at most 400 plies),
 // then the move list and the result are printed.
@@ -39,6 +44,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "comp_player.h"
 #include "excerpt.h"
@@ -137,11 +143,12 @@ private:
 
 const char* const HELP_LINES[] = {
     "e2e4, e7e8q         play a move in coordinate form (promotion letter q, r, b or n)",
+    "Nf3, exd5, e8=Q     play a move in short algebraic notation (castling O-O, O-O-O)",
     "new                 start a new game",
     "undo                take back the last move",
     "redo                replay the last move taken back",
     "swap                exchange the players of white and black",
-    "go                  exchange the players of white and black",
+    "go                  let the computer play the side to move now (you take the other side)",
     "resign              the side to move resigns",
     "list                print the move list",
     "getpos              print the position as FEN",
@@ -155,6 +162,22 @@ const char* const HELP_LINES[] = {
     "perft <depth>       count the leaf nodes of the move tree (depth at most 6, a few seconds at most)",
     "help                print this list",
 };
+
+// The board drawing with each rank's digit at its left and each file's letter below it.
+std::string labelledBoard(const POSITION& pos) {
+    const std::string drawing = TEXTIO::boardDrawing(pos);
+    std::string out;
+    int row = 0;
+    for (std::size_t start = 0; start < drawing.size(); row++) {
+        const std::size_t nl = drawing.find('\n', start);
+        // Odd rows hold the squares, rank 8 first; even rows are the borders between them.
+        out += row % 2 == 1 ? std::string(1, static_cast<char>('8' - row / 2)) + " " : "  ";
+        out.append(drawing, start, nl - start + 1);
+        start = nl + 1;
+    }
+    out += "     a    b    c    d    e    f    g    h\n";
+    return out;
+}
 
 // The players of a new game. This is the one place where they are chosen.
 std::unique_ptr<PLAYER> makePlayer(Registry& reg, const Options& opt, bool white) {
@@ -227,6 +250,7 @@ public:
 
 private:
     GAME& game() { return *reg.Game; }
+    const GAME& game() const { return *reg.Game; }
 
     void handleLine(const std::string& line) {
         if (const std::optional<std::string> why = refusal(line)) {
@@ -235,8 +259,14 @@ private:
         }
         const Snapshot before(game());
         if (!game().processString(line)) {
-            std::cout << "Illegal move or unknown command: " << excerpt(line) << '\n';
-            return;
+            // Not a command, nor a legal move in coordinate form: perhaps a move in SAN.
+            std::string why;
+            const std::optional<MOVE> m = sanMove(line, why);
+            if (!m) {
+                std::cout << why << '\n';
+                return;
+            }
+            game().processString(TEXTIO::moveToUCIString(*m));
         }
         printResult(line);
         reportDrawClaim(line, before);
@@ -247,6 +277,49 @@ private:
         } else if (!after.stateString.empty() && after.stateString != before.stateString) {
             std::cout << after.stateString << '\n';
         }
+    }
+
+    // The legal move line names in short algebraic notation; otherwise none, with why set to
+    // the message for the player: an illegal move, a promotion without its piece, or a line
+    // that is neither a command nor a move.
+    std::optional<MOVE> sanMove(const std::string& line, std::string& why) const {
+        const PGN pgn(reg.TextIO, reg.MoveGen);
+        const std::string quoted = excerpt(line);
+        const bool coordinates = TEXTIO::uciStringToMove(line).has_value();
+        std::string sanWhy;
+        POSITION pos = game().pos;
+        const std::optional<MOVE> san = coordinates ? std::nullopt : pgn.sanToMove(pos, line, &sanWhy);
+        if (!coordinates && !san && sanWhy == PGN::notANotation) {
+            why = "Unknown command: " + (line.empty() ? std::string("an empty line") : quoted) +
+                  " (help lists the commands)";
+            return std::nullopt;
+        }
+        if (game().getGameState() != GAMESTATE::ALIVE) {
+            why = "Illegal move: " + quoted + " (the game has ended)";
+            return std::nullopt;
+        }
+        if (san) return san;
+        // The move with each piece a pawn may become, in the form the player wrote it.
+        std::string_view stem = line;
+        while (!coordinates && !stem.empty() &&
+               std::string_view("+#!?").find(stem.back()) != std::string_view::npos)
+            stem.remove_suffix(1);
+        std::vector<std::string> promotions;
+        for (const char piece : std::string_view(coordinates ? "qrbn" : "QRBN")) {
+            const std::string text = std::string(stem) + (coordinates ? "" : "=") + piece;
+            POSITION p = game().pos;
+            if (coordinates ? reg.TextIO.stringToMove(p, text).has_value()
+                            : pgn.sanToMove(p, text).has_value())
+                promotions.push_back(excerpt(text));
+        }
+        if (!promotions.empty()) {
+            why = "Promotion needs the piece the pawn becomes: ";
+            for (std::size_t i = 0; i < promotions.size(); i++)
+                why += (i == 0 ? "" : i + 1 == promotions.size() ? " or " : ", ") + promotions[i];
+        } else {
+            why = "Illegal move: " + quoted + (coordinates ? "" : " (" + sanWhy + ")");
+        }
+        return std::nullopt;
     }
 
     // Lets players that are not people make their moves until a person is on move.
@@ -275,7 +348,7 @@ private:
             if (!r) return "Position not set: " + r.error;
         } else if (line.starts_with("time")) {
             if (line != "time" && !line.starts_with("time "))
-                return "Illegal move or unknown command: " + excerpt(line);
+                return "Unknown command: " + excerpt(line) + " (help lists the commands)";
             if (!wholeNumber(line.substr(4)))
                 return "Time not set: give the thinking time in milliseconds, 0 or more";
         } else if (line.starts_with("perft ")) {
@@ -346,7 +419,7 @@ private:
 
     void showGame() {
         const GAME& g = game();
-        std::cout << TEXTIO::boardDrawing(g.pos);
+        std::cout << labelledBoard(g.pos);
         const std::string pgn = g.GetPGN();
         std::cout << pgn;
         if (!pgn.empty() && pgn.back() != '\n') std::cout << '\n';
@@ -461,7 +534,21 @@ std::string writeAtomically(const std::string& path, const std::string* text) {
 constexpr const char* usage =
     "usage: orvane-cli [--white human|computer] [--black human|computer] [--difficulty 0-199]\n"
     "                  [--seed <n>] [--quiet] [--log] [--pgn FILE]\n"
-    "       orvane-cli --review FILE [--nodes N] [--scale K]\n";
+    "       orvane-cli --review FILE [--nodes N] [--scale K]\n"
+    "       orvane-cli --help\n";
+
+constexpr const char* optionsHelp =
+    "  --white, --black  who plays each side (default: white human, black computer)\n"
+    "  --difficulty      the computer's strength, 0 to 199 (default 60)\n"
+    "  --seed <n>        a fixed random source: the computer's choices repeat\n"
+    "  --quiet           print only command results, refused lines and the end of the game\n"
+    "  --log             write the diagnostic log to standard error\n"
+    "  --pgn FILE        when the program ends, write the game to FILE as PGN (replacing it)\n"
+    "  --review FILE     review the game of a PGN file: the annotated PGN and a line per side\n"
+    "  --nodes N         the review's search budget per position\n"
+    "  --scale K         the logistic scale of its winning chances (centipawns to 0..100)\n"
+    "  --help            print this text and end\n"
+    "Moves are typed as e2e4 or Nf3 (exd5, O-O, e8=Q); in the game, help lists the commands.\n";
 
 }  // namespace
 
@@ -471,7 +558,10 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; i++) {
         const bool hasValue = i + 1 < argc;
         long v = 0;
-        if (std::strcmp(argv[i], "--quiet") == 0) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::cout << usage << optionsHelp;
+            return 0;
+        } else if (std::strcmp(argv[i], "--quiet") == 0) {
             opt.quiet = true;
         } else if (std::strcmp(argv[i], "--log") == 0) {
             opt.log = true;

@@ -243,19 +243,32 @@ void Main::onMouseDown(platform::Point local) {
 void Main::updateList() {
     if (!list || !Game()) return;
     list->removeAll();
-    const std::string pgn = Game()->GetPGN();
+    GAME& g = *Game();
+    const std::string pgn = g.GetPGN();
+    std::vector<std::string> rows;
     size_t start = 0;
     while (true) {
         const size_t end = pgn.find('\n', start);
-        list->addRow(pgn.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        rows.push_back(pgn.substr(start, end == std::string::npos ? std::string::npos : end - start));
         if (end == std::string::npos) break;
         start = end + 1;
     }
+    const int state = g.getGameState();
+    if (state != GAMESTATE::ALIVE && !rows.empty() && rows.back() == GAMESTATE::result(state))
+        rows.insert(rows.end() - 1, GAMESTATE::reason(state));
+    for (const std::string& row : rows) list->addRow(row);
     // Two people at one screen see whose turn it is.
-    GAME& g = *Game();
-    if (g.whitePlayer->isHumanPlayer() && g.blackPlayer->isHumanPlayer() &&
-        g.getGameState() == GAMESTATE::ALIVE)
+    if (g.whitePlayer->isHumanPlayer() && g.blackPlayer->isHumanPlayer() && state == GAMESTATE::ALIVE)
         list->addRow(g.pos.whiteMove ? "White to move" : "Black to move");
+    list->scrollToRow(list->rowCount());
+}
+
+void Main::announceTurn() {
+    GAME* g = Game();
+    if (!list || !g || g->currentMove == 0 || match_.autoOn() || pendingShows_ > 0) return;
+    if (g->whitePlayer->isHumanPlayer() && g->blackPlayer->isHumanPlayer()) return;
+    if (g->pos.whiteMove == match_.reverse() || g->getGameState() != GAMESTATE::ALIVE) return;
+    list->addRow("Your move!");
     list->scrollToRow(list->rowCount());
 }
 

@@ -163,6 +163,7 @@ void Main::gameOptionsSelect(const std::string& name) {
             ShowCursor("");
             removeEffected();
             updateList();
+            announceTurn();
             mess = false;
         }
         closeGameOptions();

@@ -284,7 +284,8 @@ bool Main::ProcessWithDelay(const std::string& command, bool announce) {
     const bool ended = displayAllPosition();
     if (command.size() > 2) ShowCursor(command.substr(2, 2));
     updateList();
-    if (announce && list) {
+    // A move that ended the game asks for none.
+    if (announce && !ended && list) {
         list->addRow("Your move!");
         list->scrollToRow(list->rowCount());
     }
@@ -318,7 +319,8 @@ bool Main::displayAllPosition() {
     if (access_) access_->positionShown();
     const int state = game.getGameState();
     if (state == GAMESTATE::WHITE_MATE || state == GAMESTATE::BLACK_MATE ||
-        state == GAMESTATE::WHITE_STALEMATE || state == GAMESTATE::BLACK_STALEMATE) {
+        state == GAMESTATE::WHITE_STALEMATE || state == GAMESTATE::BLACK_STALEMATE ||
+        (state == GAMESTATE::DRAW_NO_MATE && game.currentMove > 0)) {
         // Later redraws of the ended game (the piece looks, a turn of the screen) show it only.
         if (!gameOverShown_) {
             gameOverShown_ = true;

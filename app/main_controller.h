@@ -81,7 +81,11 @@ public:
     void ShowEffectedCell(const std::string& move);
     void removeEffected();
     void onMouseDown(platform::Point local);
+    // The move list from the game's text; an ended game's reason stands above its result.
     void updateList();
+    // "Your move!" at the list's end when, in a live game against the computer with moves
+    // played, the user is to move (after an undo, or a resumed game).
+    void announceTurn();
     void addAllButtons();
     // The promotion choice (promotion.cpp): the four pieces offered for a pawn move given by
     // its origin and target; a tap on one prepares the move with its letter, a tap elsewhere

@@ -268,6 +268,7 @@ bool Resume::restore() {
     main_.displayAllPosition();
     main_.ShowCursor(g.currentMove > 0 ? TEXTIO::squareToString(g.moveList[g.currentMove - 1].to) : "");
     main_.updateList();
+    main_.announceTurn();
     main_.services().audio->playSound("INTRO");
     if (main_.loadingMc) {
         main_.loadingMc->removeFromParent();

@@ -46,6 +46,34 @@ public:
         }
     }
 
+    // Who won and why, or why it is drawn, as the move list gives it below the moves; the
+    // empty text while the game is in progress.
+    static std::string reason(int state) {
+        switch (state) {
+            case WHITE_MATE:
+                return "White wins: checkmate";
+            case BLACK_MATE:
+                return "Black wins: checkmate";
+            case WHITE_STALEMATE:
+            case BLACK_STALEMATE:
+                return "Draw: stalemate";
+            case DRAW_REP:
+                return "Draw: threefold repetition";
+            case DRAW_50:
+                return "Draw: fifty-move rule";
+            case DRAW_NO_MATE:
+                return "Draw: insufficient material";
+            case DRAW_AGREE:
+                return "Draw: agreed";
+            case RESIGN_WHITE:
+                return "Black wins: white resigns";
+            case RESIGN_BLACK:
+                return "White wins: black resigns";
+            default:
+                return "";
+        }
+    }
+
     // The result mark of the move-list text; "*" while the game is unfinished.
     static std::string result(int state) {
         switch (state) {

@@ -198,8 +198,8 @@ TEST_F(BoardSlideTest, EachKindOfMoveSlidesThenStandsOnItsSquare) {
          nullptr,
          "whitePawnMc",
          "d4"},
-        {"promotion to a knight",
-         "k7/4P3/8/8/8/8/8/4K3 w - - 0 1",
+        {"promotion to a knight",  // the black pawn keeps the game going
+         "k7/4P3/8/8/8/8/7p/4K3 w - - 0 1",
          false,
          {"e7", "e8", "e5"},
          "whitePawnMc",

@@ -191,9 +191,10 @@ TEST_F(ControlsTest, UndoAgainstTheComputerTakesBackTwoPlies) {
     EXPECT_TRUE(game().whitePlayer->isHumanPlayer());
     EXPECT_FALSE(game().blackPlayer->isHumanPlayer());
     EXPECT_EQ(m().cursorAt, "");
-    ASSERT_EQ(rows().size(), 2u);
+    ASSERT_EQ(rows().size(), 3u);
     EXPECT_EQ(rows()[0], "1. e4 " + m().reg()->TextIO.moveToString(m().Game()->hist[1], reply) + " ");
     EXPECT_EQ(rows()[1], "");
+    EXPECT_EQ(rows()[2], "Your move!");
     // The user is to move: the loop waits for a tap.
     p.advance(3000);
     EXPECT_EQ(game().currentMove, 2);

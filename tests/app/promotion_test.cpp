@@ -33,8 +33,9 @@ struct ChoiceCase {
 };
 
 TEST_F(PromotionTest, EachPieceOfTheChoiceGoesIntoTheMoveText) {
-    const char* white = "k7/4P3/8/8/8/8/8/4K3 w - - 0 1";
-    const char* black = "4K3/8/8/8/8/8/4p3/k7 b - - 0 1";
+    // A pawn of the other side each, so that no choice ends the game for want of material.
+    const char* white = "k7/4P3/8/8/8/8/7p/4K3 w - - 0 1";
+    const char* black = "4K3/7P/8/8/8/8/4p3/k7 b - - 0 1";
     const std::vector<ChoiceCase> cases = {
         {white, false, "e7", "e8", "e8", "e7e8q", "whiteQueenMc"},
         {white, false, "e7", "e8", "e7", "e7e8r", "whiteRookMc"},

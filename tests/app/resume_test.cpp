@@ -90,6 +90,7 @@ TEST_F(ResumeTest, AGameAgainstTheComputerComesBackWithTheMenuClosed) {
     EXPECT_TRUE(game().whitePlayer->isHumanPlayer());
     EXPECT_FALSE(game().blackPlayer->isHumanPlayer());
     EXPECT_EQ(m().cursorAt, TEXTIO::squareToString(game().moveList.back().to));  // the last move
+    EXPECT_EQ(lastRow(), "Your move!");  // the user is to move, and is told so
     // The menu stays closed; the board takes taps and the in-game buttons are there.
     EXPECT_EQ(record().menuOpenings, 0);
     EXPECT_FALSE(menu().isOpen());

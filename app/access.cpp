@@ -141,14 +141,15 @@ void Access::nameControls() {
     const bool game = !menuOpen && !(m.reviewScreen() && m.reviewScreen()->isOpen());
     give(m.orientBTN, AccessRole::Button, "Turn the screen", game);
     OptionButtons& options = m.options();
-    give(options.button("undo_BTN"), AccessRole::Button, "Undo", game);
-    give(options.button("help_BTN"), AccessRole::Button, "Help", game);
+    // The option buttons are named by their texts; undo and help show a sign only.
+    for (const GraphicPtr& b : options.buttons()) {
+        const std::string name = b->name();
+        textButton(b, name == "undo_BTN" ? "Undo" : name == "help_BTN" ? "Help" : "Option", game);
+    }
     give(options.optionsButton(), AccessRole::Button, "Game options", game);
     give(m.menuBTN, AccessRole::Button, "Menu", game);
     give(m.pieceSwapMC, AccessRole::Button, std::string("Piece look: ") + pieceLook(m.pieceType).caption,
          game);
-    for (const char* name : {"resign_BTN", "draw_BTN", "copy_BTN", "paste_BTN", "review_BTN"})
-        textButton(options.button(name), "Game action", game);
     give(m.moreGamesMc, AccessRole::Button, "More games", game);
     if (m.list) give(m.list, AccessRole::List, "Moves");
     if (m.infoBoard) {
@@ -266,8 +267,9 @@ void Access::nameSquares() {
     int selRow = -1;
     if (m.cursor && m.cursor->parent() && !m.effectedArray.empty()) cellOf(*m.cursor, selColumn, selRow);
     MenuService* menu = m.services().menu.get();
-    const bool menuOpen = menu && menu->isOpen() && m.menuContainer && m.menuContainer->visible();
-    const bool reverse = m.match().reverse();
+    const bool menuOpen = (menu && menu->isOpen() && m.menuContainer && m.menuContainer->visible()) ||
+                          (m.reviewScreen() && m.reviewScreen()->isOpen());
+    const bool reverse = m.boardTurned();
     for (int i = 0; i < 8; i++) {
         for (int j = 0; j < 8; j++) {
             const int file = reverse ? 7 - i : i;
@@ -282,6 +284,8 @@ void Access::nameSquares() {
     }
 }
 
+// The field lies over the top of the move list and shows while it has the focus or holds text;
+// the list then makes room for it below.
 void Access::placeField() {
     Main& m = main_;
     if (!m.list || !m.guiContainer) return;
@@ -289,13 +293,21 @@ void Access::placeField() {
         m.guiContainer->addChild(field_);
         field_->setVisible(true);
     }
-    // Over the top of the move list, whose newest rows are at its bottom.
     const platform::Rect& l = m.boardSide.list;
+    const double h = std::min(32.0, l.height / 3);
     field_->setPosition(l.x, l.y);
-    field_->setSize(l.width, std::min(32.0, l.height));
+    field_->setSize(l.width, h);
     MenuService* menu = m.services().menu.get();
-    const bool menuOpen = menu && menu->isOpen() && m.menuContainer && m.menuContainer->visible();
-    field_->setEnabled(!menuOpen);
+    const bool covered = (menu && menu->isOpen() && m.menuContainer && m.menuContainer->visible()) ||
+                         (m.reviewScreen() && m.reviewScreen()->isOpen());
+    field_->setEnabled(!covered);
+    const bool shown = platform_.focused() == field_.get() || !field_->text().empty();
+    const double top = shown ? l.y + h + 4 : l.y;
+    if (m.list->y() != top) {
+        m.list->setPosition(l.x, top);
+        m.list->setHeight(l.height - (top - l.y));
+        m.list->scrollToRow(m.list->rowCount());
+    }
 }
 
 // A choice opened on the board takes the focus from the board; when it closes, the focus goes
@@ -364,8 +376,9 @@ Graphic* Access::focusSquare() const {
 void Access::moveFocus(int column, int row, bool take) {
     focusColumn_ = std::clamp(column, 0, 7);
     focusRow_ = std::clamp(row, 0, 7);
-    nameSquares();
+    // The new square takes the focus before the old one stops being the tab stop.
     if (Graphic* sq = focusSquare(); sq && take) platform_.focus(*sq);
+    nameSquares();
 }
 
 bool Access::onKey(Key key, Graphic* focused) {

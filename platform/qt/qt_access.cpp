@@ -178,6 +178,7 @@ GraphicPtr QtPlatform::createField(const std::string& label,
     auto g =
         std::make_shared<QtGraphic>(*this, "field", item ? item : new QQuickItem, QtGraphic::Role::Owned);
     g->setSize(200, 32);
+    g->setAccess({.name = label});
     if (item) {
         item->setProperty("label", QString::fromStdString(label));
         if (auto* input = item->findChild<QQuickItem*>("input")) accessItems_[input] = g;

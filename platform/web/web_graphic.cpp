@@ -103,6 +103,8 @@ void WebGraphic::setStateLabel(const std::string& label) {
     if (dom_ > 0) dom::state(dom_, state_, stateLabel_);
 }
 
+std::string WebGraphic::text() const { return kind_ == "field" && dom_ > 0 ? dom::fieldText(dom_) : text_; }
+
 void WebGraphic::setText(const std::string& text) {
     text_ = text;
     if (dom_ > 0) dom::text(dom_, text);

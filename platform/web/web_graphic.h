@@ -37,6 +37,8 @@ public:
     void setState(int n) override;
     void setStateLabel(const std::string& label) override;
 
+    // A field's text is what the page's input holds.
+    std::string text() const override;
     void setText(const std::string& text) override;
 
     GraphicPtr part(const std::string& name) override;

@@ -159,6 +159,7 @@ GraphicPtr WebPlatform::createField(const std::string& label,
     g->height_ = 32;
     dom::make(g->dom_, "field", g->width_, g->height_);
     dom::field(g->dom_, label);
+    g->setAccess({.name = label});
     g->place();
     accessDoms_[g->dom_] = g;
     fieldEnters_[g->dom_] = std::move(onEnter);

@@ -132,6 +132,12 @@ TEST_F(AccessTest, EveryControlAndSquareHasANameAndPiecesAreNotRead) {
     p.pressKey(Key::Escape);
     EXPECT_TRUE(m().effectedArray.empty());
     EXPECT_EQ(squareName("e2"), "e2, white pawn");
+    // A turned board names its squares as the screen shows them: h1 at the top left.
+    EXPECT_EQ(m().squares[0]->access().name, "a8, black rook");
+    m().flipBoard();
+    refreshed();
+    EXPECT_EQ(m().squares[0]->access().name, "h1, white rook");
+    m().flipBoard();
     // The piece look's name follows the look.
     p.tapOn(*m().pieceSwapMC);
     refreshed();

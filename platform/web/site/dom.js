@@ -120,6 +120,38 @@ const OrvaneDom = (() => {
   let liveTimer = 0;
   const liveQueue = [];
 
+  // The focus ring: one frame over the page, on the focused element's box, so that no mark or
+  // piece drawn over a square hides it. It follows the element for two seconds after each focus
+  // change, key or touch, long enough for the slides that move it.
+  const ring = document.createElement("div");
+  ring.className = "focus-ring";
+  ring.setAttribute("aria-hidden", "true");
+  document.body.appendChild(ring);
+  let ringFrame = 0;
+  let ringUntil = 0;
+  function placeRing() {
+    ringFrame = 0;
+    const el = document.activeElement;
+    const show = el && el !== document.body && el.closest("#stage") && el.matches(":focus-visible");
+    if (!show) {
+      ring.style.display = "none";
+      return;
+    }
+    const r = el.getBoundingClientRect();
+    ring.style.display = "block";
+    ring.style.left = r.left - 4 + "px";
+    ring.style.top = r.top - 4 + "px";
+    ring.style.width = r.width + 8 + "px";
+    ring.style.height = r.height + 8 + "px";
+    if (performance.now() < ringUntil) ringFrame = requestAnimationFrame(placeRing);
+  }
+  const ringSoon = () => {
+    ringUntil = performance.now() + 2000;
+    if (!ringFrame) ringFrame = requestAnimationFrame(placeRing);
+  };
+  for (const type of ["focusin", "focusout", "keyup", "pointerup"]) document.addEventListener(type, ringSoon);
+  window.addEventListener("resize", ringSoon);
+
   const ariaRoles = [null, null, "button", "button", "grid", "row", "gridcell", "list", "status", "slider"];
 
   const logged = new Set();
@@ -244,22 +276,25 @@ const OrvaneDom = (() => {
     access(id, role, name, tabStop, on, value, min, max) {
       const el = els.get(id);
       if (!el) return;
-      for (const a of ["role", "aria-label", "aria-hidden", "aria-pressed", "tabindex", "aria-valuenow", "aria-valuemin", "aria-valuemax"])
-        el.removeAttribute(a);
-      if (role === 1) {
-        el.setAttribute("aria-hidden", "true");
-        return;
-      }
+      // Only what changes is touched: taking tabindex off the focused element, even for a
+      // moment, would take the focus away.
+      const want = {};
       const aria = ariaRoles[role];
-      if (!aria) return;
-      el.setAttribute("role", aria);
-      if (name) el.setAttribute("aria-label", name);
-      if (role === 2 || role === 3 || role === 6 || role === 9) el.setAttribute("tabindex", tabStop ? "0" : "-1");
-      if (role === 3) el.setAttribute("aria-pressed", on ? "true" : "false");
-      if (role === 9) {
-        el.setAttribute("aria-valuenow", String(value));
-        el.setAttribute("aria-valuemin", String(min));
-        el.setAttribute("aria-valuemax", String(max));
+      if (role === 1) want["aria-hidden"] = "true";
+      if (aria) {
+        want.role = aria;
+        if (name) want["aria-label"] = name;
+        if (role === 2 || role === 3 || role === 6 || role === 9) want.tabindex = tabStop ? "0" : "-1";
+        if (role === 3) want["aria-pressed"] = on ? "true" : "false";
+        if (role === 9) {
+          want["aria-valuenow"] = String(value);
+          want["aria-valuemin"] = String(min);
+          want["aria-valuemax"] = String(max);
+        }
+      }
+      for (const a of ["role", "aria-label", "aria-hidden", "aria-pressed", "tabindex", "aria-valuenow", "aria-valuemin", "aria-valuemax"]) {
+        if (want[a] === undefined) el.removeAttribute(a);
+        else if (el.getAttribute(a) !== want[a]) el.setAttribute(a, want[a]);
       }
     },
     focus(id) {

@@ -137,6 +137,32 @@ TEST_F(ReviewScreenTest, ReviewsAPastedGameByTapsAndTriesAgainFromTheBlunder) {
     ASSERT_TRUE(runUntil([&] { return game().currentMove == 2; }, 20000));
 }
 
+// A game played here to its end (a mate between two people): Review comes with the options
+// once the menu that the mate opens is closed, and finds the move that allowed the mate.
+TEST_F(ReviewScreenTest, IsOfferedOnceAGamePlayedHereHasEnded) {
+    twoPersonGame();
+    p.advance(1500);
+    for (const char* mv : {"f2f3", "e7e5", "g2g4"}) {
+        play(std::string(mv, 2), std::string(mv + 2, 2));
+        EXPECT_FALSE(m().reviewOffered());
+    }
+    play("d8", "h4");
+    p.advance(3000);
+    if (m().services().menu->isOpen()) {
+        p.tapOn(*m().newGameMc->part("closeBtn"));
+        p.advance(1000);
+    }
+    openReview();
+    ASSERT_TRUE(runUntil([&] { return reviewDone(); }, 5000));
+    const std::vector<MoveReview> moves = screen().review()->moves();
+    ASSERT_EQ(moves.size(), 4u);
+    EXPECT_EQ(moves[2].kind, MoveClass::Blunder);  // 2. g4 allows the mate
+    EXPECT_EQ(moves[3].kind, MoveClass::Good);
+    tapCell(2);
+    EXPECT_EQ(screen().ply(), 3);
+    EXPECT_TRUE(screen().button("reviewTry")->visible());
+}
+
 TEST_F(ReviewScreenTest, ARelaunchDuringTheReviewGoesOnWhereItWas) {
     startGame();
     p.advance(3000);

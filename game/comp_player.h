@@ -48,10 +48,12 @@ public:
     static constexpr double FULL_STRENGTH_MILLIS = 1000;
     static constexpr int FULL_STRENGTH_DEPTH = 98;
     static constexpr int FULL_STRENGTH_CHECK_INTERVAL = 1000;
-    // Its caches are bounded as the engine front end bounds them (a table of 2^22 slots,
-    // 64 MB, and evaluation caches of 2^16 slots): a second a move fills a million slots,
-    // and the unbounded caches would grow to hundreds of MB within a game.
-    static constexpr int FULL_STRENGTH_TT_BITS = 22;
+    // Its caches are bounded: a table of 2^21 slots (32 MB, made as the searches touch it)
+    // and evaluation caches of 2^16 slots. A second a move stores well under a million
+    // entries, which the table holds; the unbounded caches would grow to hundreds of MB
+    // within a game, and a table of 64 MB beside the app's own memory takes a phone's app
+    // past 150 MB (tests/app/qt_play_probe.cpp --games 10 measures it).
+    static constexpr int FULL_STRENGTH_TT_BITS = 21;
     // The full-strength search without its clock or budget: the player adds its times, the
     // game review a node budget. Every search that plays or judges at full strength starts here.
     static SearchLimits fullStrengthLimits();

@@ -257,8 +257,9 @@ TEST_F(CompPlayerFixture, OnADeviceEveryPlayersTableIsBounded) {
     for (const int difficulty : {0, 199, COMP_PLAYER::FULL_STRENGTH, 60, COMP_PLAYER::FULL_STRENGTH, 199}) {
         newGameAgainstComputer(difficulty);
         ASSERT_TRUE(computer().tt.has_value());
-        EXPECT_EQ(computer().tt->slotCount(), uint32_t(1) << Registry::DEVICE_PLAYER_TABLE_BITS)
-            << difficulty;
+        const int bits = difficulty == COMP_PLAYER::FULL_STRENGTH ? COMP_PLAYER::FULL_STRENGTH_TT_BITS
+                                                                  : Registry::DEVICE_PLAYER_TABLE_BITS;
+        EXPECT_EQ(computer().tt->slotCount(), uint32_t(1) << bits) << difficulty;
         // Its memory comes with the searches: a new game makes none of it.
         EXPECT_EQ(computer().tt->bytesInUse(), 0u) << difficulty;
     }

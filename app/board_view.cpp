@@ -171,7 +171,13 @@ void Main::ShowCursor(const std::string& square) {
     cursorAt = square;
     cursor->setPosition(boardLeft + cell * column, boardTop + cell * row);
     cursor->setSize(cell, cell);
+    cursor->setStateLabel("selected");
     guiContainer->addChild(cursor);
+}
+
+void Main::ShowMovedTo(const std::string& square) {
+    ShowCursor(square);
+    if (cursor && !cursorAt.empty()) cursor->setStateLabel("moved");
 }
 
 void Main::ShowEffectedCell(const std::string& move) {
@@ -309,10 +315,15 @@ void Main::flipBoard() {
     showBoardOrder();
     if (!Game()) return;
     const std::string at = cursorAt;
+    const bool moved = cursor && cursor->stateLabel() == "moved";
     removeEffected();
     SetUpBoard(Game()->pos);
     showBoardMarks();
-    ShowCursor(at);
+    if (moved) {
+        ShowMovedTo(at);
+    } else {
+        ShowCursor(at);
+    }
 }
 
 }  // namespace orvane::app

@@ -180,7 +180,7 @@ std::optional<std::string> Main::installGame(const PgnGame& pg, bool people, boo
     const bool ended = g.getGameState() != GAMESTATE::ALIVE;
     gameOverShown_ = ended;
     displayAllPosition();
-    ShowCursor(g.currentMove > 0 ? TEXTIO::squareToString(g.moveList[g.currentMove - 1].to) : "");
+    ShowMovedTo(g.currentMove > 0 ? TEXTIO::squareToString(g.moveList[g.currentMove - 1].to) : "");
     updateList();
     setBoardInput(true);
     return std::nullopt;

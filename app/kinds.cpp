@@ -35,7 +35,8 @@ std::vector<KindInfo> makeTable() {
     t.push_back({.name = "blackSquareMc", .size = square});
     for (const auto& [key, kind] : pieceKinds)
         t.push_back({.name = std::string(kind), .size = square, .stateLabels = lookNames()});
-    t.push_back({.name = "cursorDisplayer", .size = square});
+    // "selected": the piece the user picked; "moved": where the move just shown went.
+    t.push_back({.name = "cursorDisplayer", .size = square, .stateLabels = {"selected", "moved"}});
     t.push_back({.name = "effectedMc", .size = square});
     t.push_back({.name = "promotionMc", .size = square});
     // The two plates of the draw claim naming a move: "Play <SAN>" and "Claim draw".

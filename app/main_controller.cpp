@@ -272,7 +272,7 @@ void Main::MoveController() {
             });
         } else {
             displayAllPosition();
-            if (command.size() > 2) ShowCursor(command.substr(2, 2));
+            if (command.size() > 2) ShowMovedTo(command.substr(2, 2));
             updateList();
         }
     }
@@ -282,7 +282,7 @@ void Main::MoveController() {
 bool Main::ProcessWithDelay(const std::string& command, bool announce) {
     setBoardInput(true);
     const bool ended = displayAllPosition();
-    if (command.size() > 2) ShowCursor(command.substr(2, 2));
+    if (command.size() > 2) ShowMovedTo(command.substr(2, 2));
     updateList();
     // A move that ended the game asks for none.
     if (announce && !ended && list) {
@@ -300,7 +300,7 @@ bool Main::ProcessWithDelay(const std::string& command, bool announce) {
 // is not asked yet, the board stays closed to taps, and the computer's clock runs on.
 void Main::showHelpMove(const std::string& command) {
     displayAllPosition();
-    if (command.size() > 2) ShowCursor(command.substr(2, 2));
+    if (command.size() > 2) ShowMovedTo(command.substr(2, 2));
     updateList();
 }
 

@@ -78,6 +78,8 @@ public:
     void swapPieces();
     void showPieceLook();
     void ShowCursor(const std::string& square);
+    // The frame on the target of the move just shown, in its own look ("moved").
+    void ShowMovedTo(const std::string& square);
     void ShowEffectedCell(const std::string& move);
     void removeEffected();
     void onMouseDown(platform::Point local);

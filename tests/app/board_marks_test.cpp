@@ -127,5 +127,25 @@ TEST_F(BoardMarksTest, EachShownMoveSoundsByWhatItDid) {
     EXPECT_EQ(record().sounds.size(), before);
 }
 
+// The frame on the computer's piece after its move is not the blue frame of a selection: the
+// kind draws "moved" and "selected" apart.
+TEST_F(BoardMarksTest, TheFrameOfAShownMoveIsNotASelection) {
+    p.setRandom([] { return 0.0; });
+    startGame();
+    tapSquare("e2");
+    ASSERT_EQ(m().cursorAt, "e2");
+    EXPECT_EQ(m().cursor->stateLabel(), "selected");
+    tapSquare("e4");
+    ASSERT_TRUE(runUntil([&] { return game().currentMove == 2 && lastRow() == "Your move!"; }, 20000));
+    const std::string reply = TEXTIO::squareToString(game().moveList.back().to);
+    EXPECT_EQ(m().cursorAt, reply);
+    EXPECT_EQ(m().cursor->stateLabel(), "moved");
+    EXPECT_EQ(m().cursor->state(), 2);
+    // A new selection is blue again.
+    tapSquare("g1");
+    EXPECT_EQ(m().cursorAt, "g1");
+    EXPECT_EQ(m().cursor->stateLabel(), "selected");
+}
+
 }  // namespace
 }  // namespace orvane::app

@@ -1,6 +1,7 @@
 #include "info_game.h"
 
 #include "rate_app.h"
+#include "shell_types.h"
 
 namespace orvane::app {
 
@@ -17,6 +18,7 @@ INFO_GAME::INFO_GAME(platform::Platform& platform) : platform_(platform) {}
 INFO_GAME::~INFO_GAME() {
     if (!banner_) return;
     platform_.killTweensOf(*banner_);
+    platform_.killDelayedCallsTo(call::noticeHold);
     for (const char* name : buttonParts) banner_->part(name)->onTap({});
 }
 
@@ -46,17 +48,36 @@ void INFO_GAME::gameOver(const std::string& text) {
 
 void INFO_GAME::notice(const std::string& text) {
     setText(text);
-    startTween();
+    if (!banner_) return;
+    placeAbove();
+    const double h = banner_->height();
+    platform_.tween(*banner_, noticeSlideSeconds, {.y = h / 2}, Ease::Out, [this, h] {
+        platform_.delayedCall(noticeHoldSeconds, call::noticeHold, [this, h] {
+            if (!banner_) return;
+            platform_.tween(*banner_, noticeSlideSeconds, {.y = -h}, Ease::InOut,
+                            [this] { makeThisInvisible(); });
+        });
+    });
+}
+
+void INFO_GAME::placeAbove() {
+    platform_.killTweensOf(*banner_);
+    platform_.killDelayedCallsTo(call::noticeHold);
+    const double stageWidth = platform_.stageSize().width;
+    banner_->setX(stageWidth / 2);
+    // Narrow screens get the whole banner, its close button included, a little inside the edges.
+    const double room = stageWidth - 8;
+    const double w = banner_->width();
+    banner_->setScale(w > room && w > 0 ? room / w : 1);
+    banner_->setVisible(true);
+    banner_->setY(-banner_->height());
 }
 
 // 3 s in from above the screen, 3 s back out, then the end of the message.
 void INFO_GAME::startTween() {
     if (!banner_) return;
-    platform_.killTweensOf(*banner_);
-    banner_->setX(platform_.stageSize().width / 2);
-    banner_->setVisible(true);
+    placeAbove();
     const double h = banner_->height();
-    banner_->setY(-h);
     platform_.tween(
         *banner_, slideSeconds, {.y = h / 2}, Ease::InOut, [this] { makeThisInvisible(); }, true);
 }
@@ -68,6 +89,7 @@ void INFO_GAME::makeThisInvisible() {
     }
     if (!banner_) return;
     platform_.killTweensOf(*banner_);
+    platform_.killDelayedCallsTo(call::noticeHold);
     showAnswers(false, false);
     banner_->setVisible(false);
 }
@@ -79,13 +101,10 @@ void INFO_GAME::askReview() {
     willAsk4Review = false;
     stopAskin4Review = true;
     if (!banner_) return;
-    platform_.killTweensOf(*banner_);
+    placeAbove();
     setText(question);
     showAnswers(true, false);
     const double h = banner_->height();
-    banner_->setX(platform_.stageSize().width / 2);
-    banner_->setVisible(true);
-    banner_->setY(-h);
     platform_.tween(*banner_, questionSeconds, {.y = h / 2}, Ease::InOut);
 }
 

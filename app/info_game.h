@@ -14,6 +14,9 @@ class INFO_GAME final : public MessageService {
 public:
     static constexpr double slideSeconds = 3;     // each way of a message
     static constexpr double questionSeconds = 1;  // the question's slide in
+    // A short notice ("Game copied") is read at once: a quick slide each way, a pause between.
+    static constexpr double noticeSlideSeconds = 0.25;
+    static constexpr double noticeHoldSeconds = 2.5;
 
     static constexpr const char* whiteInCheck = "White King in Check!";
     static constexpr const char* blackInCheck = "Black King in Check!";
@@ -49,6 +52,9 @@ public:
     bool iLikeApp = true;
 
 private:
+    // Stops what the banner was doing and puts it, shown and fitted to the stage's width,
+    // above the screen.
+    void placeAbove();
     void setText(const std::string& text);
     void showAnswers(bool like, bool ok);
 

@@ -20,6 +20,7 @@ inline constexpr const char* ProcessWithDelay = "ProcessWithDelay";
 inline constexpr const char* matchWon = "matchWon";
 inline constexpr const char* matchLost = "matchLost";
 inline constexpr const char* closeGameOptions = "closeGameOptions";
+inline constexpr const char* noticeHold = "noticeHold";
 inline constexpr const char* setUpTimer = "setUpTimer";
 inline constexpr const char* timerPlayerListener = "timerPlayerListener";
 inline constexpr const char* timerOpponentListener = "timerOpponentListener";

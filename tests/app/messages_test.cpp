@@ -199,5 +199,55 @@ TEST_F(BannerTest, OkAfterAnAnswerOpensTheReviewPageOrTheFeedbackMail) {
     EXPECT_FALSE(p.isShown(*banner));
 }
 
+// A short notice is down within 0.3 s, stays to be read, and goes by itself; a message that
+// comes meanwhile takes the banner over.
+TEST_F(BannerTest, ANoticeIsDownAtOnceAndGoesAfterAWhile) {
+    info.notice("Game copied");
+    p.advance(300);
+    EXPECT_NEAR(banner->y(), h() / 2, 0.01);
+    EXPECT_EQ(text(), "Game copied");
+    p.advance(2000);
+    EXPECT_NEAR(banner->y(), h() / 2, 0.01);
+    p.advance(1000);
+    EXPECT_FALSE(p.isShown(*banner));
+
+    info.notice("Draw offer declined");
+    p.advance(1000);
+    info.infoCheck(true);
+    p.advance(3000);  // past the notice's end: the check message is still down
+    EXPECT_EQ(text(), INFO_GAME::whiteInCheck);
+    EXPECT_NEAR(banner->y(), h() / 2, 0.01);
+}
+
+// On a phone narrower than the banner, every message fits the screen, its close button on it.
+TEST(BannerOnAPhoneTest, TheBannerFitsTheScreensWidth) {
+    platform::headless::HeadlessPlatform p({390, 844}, 7);
+    registerKinds(p);
+    INFO_GAME info(p);
+    const GraphicPtr banner = p.createGraphic("INFO_GAME");
+    banner->setVisible(false);
+    p.stage().addChild(banner);
+    info.onStage(banner);
+    ASSERT_GT(banner->width(), 390);
+    for (int i = 0; i < 2; i++) {
+        SCOPED_TRACE(i == 0 ? "a notice" : "a game over");
+        if (i == 0) {
+            info.notice("Game copied");
+        } else {
+            info.gameOver("Game over, white mates!");
+        }
+        p.advance(i == 0 ? 300 : 3000);
+        for (const GraphicPtr& g : {banner, banner->part("_close")}) {
+            const platform::Rect r = g->bounds();
+            const platform::Graphic* parent = g->parent();
+            const platform::Point a = parent->localToGlobal({r.x, r.y});
+            const platform::Point b = parent->localToGlobal({r.x + r.width, r.y + r.height});
+            EXPECT_GE(a.x, 0);
+            EXPECT_LE(b.x, 390);
+            EXPECT_GE(a.y, 0);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace orvane::app

@@ -50,9 +50,12 @@ void Main::transferSelect(const std::string& name) {
         });
         return;
     }
-    // A game in play is replaced only on a second tap.
-    if (!pasteAsked_ && g->getGameState() == GAMESTATE::ALIVE && !g->moveList.empty()) {
+    // A game in play, or a card match even before its first move, is replaced only on a second
+    // tap; a card match says first that the paste ends it.
+    const bool inPlay = g->getGameState() == GAMESTATE::ALIVE && (!g->moveList.empty() || cardMatch());
+    if (!pasteAsked_ && inPlay) {
         pasteAsked_ = true;
+        if (cardMatch()) services_.messages->notice("Pasting ends the match with " + match_.cardLabel());
         keepOptionsOutForASecondTap();
         return;
     }

@@ -360,5 +360,28 @@ TEST_F(GameTransferTest, APastedGameLeavesACardMatchAndIsKeptForResume) {
     EXPECT_FALSE(read.game->tag("Character").has_value());
 }
 
+// In a card match, even before its first move, the first tap on "Paste position" says that the
+// paste ends the match with its character, and only the second pastes.
+TEST_F(GameTransferTest, PasteInACardMatchSaysFirstThatItEndsTheMatch) {
+    openedMenu();
+    playCharacter("Eve");
+    p.advance(1500);
+    ASSERT_TRUE(m().cardMatch());
+    ASSERT_TRUE(game().moveList.empty());
+    clip().put("4k3/8/8/8/8/8/4P3/4K3 w - - 0 1");
+    const std::string before = fen();
+    unfold();
+    p.tapOn(*m().options().button("paste_BTN"));
+    p.advance(20);
+    EXPECT_EQ(lastNotice(), "Pasting ends the match with Eve");
+    EXPECT_EQ(m().options().button("paste_BTN")->text(), "Sure?");
+    EXPECT_EQ(fen(), before);
+    EXPECT_TRUE(m().cardMatch());
+    p.tapOn(*m().options().button("paste_BTN"));
+    p.advance(20);
+    EXPECT_EQ(lastNotice(), "Position pasted");
+    EXPECT_FALSE(m().cardMatch());
+}
+
 }  // namespace
 }  // namespace orvane::app

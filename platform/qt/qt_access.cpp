@@ -25,7 +25,7 @@ Rectangle {
     color: "#fffaf0"
     radius: 4
     border.width: 2
-    border.color: input.activeFocus ? "#b35c00" : "#6b5a45"
+    border.color: "#6b5a45"
     opacity: input.activeFocus || input.text.length > 0 ? 1 : 0
     TextInput {
         id: input
@@ -55,16 +55,24 @@ Rectangle {
 const char* kFrameQml = R"(import QtQuick
 Rectangle {
     color: "transparent"
-    radius: 6
-    border.width: 3
-    border.color: "#ffbf00"
+    radius: 7
+    border.width: 2
+    border.color: "#ffffff"
     Rectangle {
         anchors.fill: parent
-        anchors.margins: 3
+        anchors.margins: 2
         color: "transparent"
-        radius: 4
-        border.width: 2
-        border.color: "#1a1a1a"
+        radius: 5
+        border.width: 3
+        border.color: "#111111"
+        Rectangle {
+            anchors.fill: parent
+            anchors.margins: 3
+            color: "transparent"
+            radius: 3
+            border.width: 2
+            border.color: "#ffffff"
+        }
     }
 }
 )";
@@ -264,7 +272,8 @@ bool QtPlatform::keyPressed(int qtKey) {
 void QtPlatform::placeFocusFrame() {
     Graphic* g = focused();
     auto* q = dynamic_cast<QtGraphic*>(g);
-    const bool show = q && q->item() && q->item()->isVisible() && takesFocus(g->access().role);
+    const bool show =
+        q && q->item() && q->item()->isVisible() && (takesFocus(g->access().role) || g->kind() == "field");
     if (!show) {
         if (focusFrame_) focusFrame_->setVisible(false);
         return;

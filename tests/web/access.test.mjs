@@ -11,15 +11,19 @@ const require = createRequire(import.meta.url);
 const AXE = require.resolve("axe-core/axe.min.js");
 
 // Two faults are open and mended apart: the page blocks zoom, and the More games button's white
-// on blue is below 4.5:1. Everything else must be clean.
-const OPEN = { "meta-viewport": { enabled: false }, "color-contrast": { enabled: false } };
+// on blue is below 4.5:1. Only those two may be found; everything else must be clean.
+const open = (v) =>
+  v.id === "meta-viewport" || (v.id === "color-contrast" && v.nodes.every((n) => /moreGamesMc/.test(n.target.join(" "))));
 
 async function violations(page) {
   if (!(await page.evaluate(() => typeof window.axe !== "undefined"))) await page.addScriptTag({ path: AXE });
-  return page.evaluate(async (rules) => {
-    const r = await window.axe.run(document, { rules });
-    return r.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(" ")).slice(0, 5).join(", ")}`);
-  }, OPEN);
+  const found = await page.evaluate(async () => {
+    const r = await window.axe.run(document);
+    return r.violations.map((v) => ({ id: v.id, nodes: v.nodes.map((n) => ({ target: n.target })) }));
+  });
+  return found
+    .filter((v) => !open(v))
+    .map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(" ")).slice(0, 5).join(", ")}`);
 }
 
 const focusName = (page) =>
@@ -145,3 +149,46 @@ test("keyboard only, at 1280 x 720: a whole game, axe at the menu, in the game a
   assert.deepEqual(errors, []);
   await context.close();
 });
+
+// The ring around the focused element, as the page shows it; null when none is shown.
+const ringAround = (page) =>
+  page.evaluate(() => {
+    const ring = document.querySelector(".focus-ring");
+    const el = document.activeElement;
+    if (!ring || getComputedStyle(ring).display === "none" || !el) return null;
+    const r = ring.getBoundingClientRect();
+    const e = el.getBoundingClientRect();
+    return r.left <= e.left && r.top <= e.top && r.right >= e.right && r.bottom >= e.bottom;
+  });
+
+for (const screen of [
+  { name: "390x844", width: 390, height: 844 },
+  { name: "800x480", width: 800, height: 480 },
+  { name: "2048x1536", width: 2048, height: 1536 },
+]) {
+  test(`${screen.name}: the focus ring around a menu button, a square and the move field`, async () => {
+    const context = await env.browser.createBrowserContext();
+    const { page, errors } = await openPage(context, screen);
+    await page.setViewport({ width: screen.width, height: screen.height, deviceScaleFactor: 1 });
+    await page.goto(env.site.url, { waitUntil: "load" });
+    await until("the menu's buttons", () => page.$('[aria-label="Start"][tabindex="0"]'));
+    await sleep(1500);
+    await tabTo(page, (n) => n === "Start");
+    await until("the ring on Start", () => ringAround(page), 3000);
+    await page.screenshot({ path: join(SHOTS, `focus-start-${screen.name}.png`) });
+    await page.keyboard.press("Enter");
+    await until("the board's tab stop", () => page.$('[role="gridcell"][tabindex="0"]'));
+    await sleep(2000);
+    await tabTo(page, (n) => /^[a-h][1-8], /.test(n));
+    await page.keyboard.press("Enter");
+    await page.keyboard.press("ArrowUp");
+    await until("the ring on e3", async () => (await focusName(page)).startsWith("e3,") && ringAround(page), 3000);
+    await page.screenshot({ path: join(SHOTS, `focus-square-${screen.name}.png`) });
+    await tabTo(page, (n) => n === "Type a move");
+    await page.keyboard.type("Nf3");
+    await until("the ring on the field", () => ringAround(page), 3000);
+    await page.screenshot({ path: join(SHOTS, `focus-field-${screen.name}.png`) });
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+}

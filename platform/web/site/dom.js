@@ -285,6 +285,7 @@ const OrvaneDom = (() => {
         want.role = aria;
         if (name) want["aria-label"] = name;
         if (role === 2 || role === 3 || role === 6 || role === 9) want.tabindex = tabStop ? "0" : "-1";
+        if (role === 7) want.tabindex = "0"; // a list that scrolls scrolls with the keys too
         if (role === 3) want["aria-pressed"] = on ? "true" : "false";
         if (role === 9) {
           want["aria-valuenow"] = String(value);

@@ -46,6 +46,7 @@ void COMP_PLAYER::Init1() {
         tt->limitSizeBits(reg.playerTableBits);
     }
     game = reg.Game.get();
+    session = ++reg.playerSessions;
 }
 
 std::unique_ptr<PLAYER> COMP_PLAYER::clone() const {
@@ -66,6 +67,7 @@ void COMP_PLAYER::timeLimit(int minTime, int maxTime, bool random) {
 }
 
 void COMP_PLAYER::clearTT() {
+    session = ++reg.playerSessions;
     if (tt) tt->clearTable();
     // What else a search leaves behind: the killer slots shared by every search and the
     // evaluation's caches. A new game starts from none of it, so that the same position
@@ -75,9 +77,6 @@ void COMP_PLAYER::clearTT() {
 }
 
 std::string COMP_PLAYER::getCommand(const POSITION& position) {
-    if (!tt) tt.emplace(reg.TranspositionTable.clone());
-    POSITION pos = position;
-
     // The keys of the positions played before this one, oldest first. Entries of hist from
     // currentMove on belong to the redo line of taken-back moves and were never reached.
     std::vector<uint32_t> posHashList;
@@ -86,6 +85,13 @@ std::string COMP_PLAYER::getCommand(const POSITION& position) {
         posHashList.reserve(played + 1);
         for (size_t i = 0; i < played; ++i) posHashList.push_back(game->hist[i].zobristHash());
     }
+    return answer(position, posHashList);
+}
+
+std::string COMP_PLAYER::answer(const POSITION& position, const std::vector<uint32_t>& history) {
+    if (!tt) tt.emplace(reg.TranspositionTable.clone());
+    POSITION pos = position;
+    std::vector<uint32_t> posHashList = history;
     const int posHashListSize = static_cast<int>(posHashList.size());
 
     tt->nextGeneration();

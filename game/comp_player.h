@@ -64,6 +64,9 @@ public:
 
     std::unique_ptr<PLAYER> clone() const override;
     std::string getCommand(const POSITION& pos) override;
+    // The command for pos in a game that passed through the positions with the keys in
+    // history (oldest first, pos itself not among them); getCommand with the game's keys.
+    std::string answer(const POSITION& pos, const std::vector<uint32_t>& history);
     bool isHumanPlayer() const override { return false; }
     void useBook(bool on) override { bookEnabled = on; }
     void timeLimit(int minTimeMillis, int maxTimeMillis, bool randomMode) override;
@@ -99,6 +102,9 @@ public:
     bool randomMode = false;
     SEARCH* currentSearch = nullptr;
     int lastSearchNodes = 0;  // nodes of the latest search, 0 when the answer needed none
+    // A new number whenever this player starts from nothing (made, or its table cleared): a
+    // copy of the player elsewhere starts afresh at the same points and so plays alike.
+    uint64_t session = 0;
 
 private:
     // In random mode: a move drawn by the weights of the scores of a depth-1 search (best

@@ -40,7 +40,8 @@ public:
     Clock clock;
     Random random;
     BlockSource blocks;
-    ShellState shell;     // the pending move moveTo, written by the board input
+    ShellState shell;             // the pending move moveTo, written by the board input
+    uint64_t playerSessions = 0;  // the last COMP_PLAYER::session given out
     int difficulty = 60;  // strength of the next computer player made (0..199, or COMP_PLAYER::FULL_STRENGTH)
     // The computer players' tables at the levels: 0 for the template's full 2^24 slots, else
     // 2^playerTableBits slots (see boundForDevice).

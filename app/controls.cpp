@@ -118,7 +118,8 @@ std::vector<OptionButtons::Entry> Main::optionEntries() {
     return {
         {"undo_BTN", "UNDO_BTN", option("undo_BTN")},
         {"help_BTN", "HELP_BTN", option("help_BTN")},
-        {"resign_BTN", "ActionButton", action("resign_BTN"), actions,
+        {"resign_BTN", "ActionButton", action("resign_BTN"),
+         [this] { return gameActionsAvailable() || resignAvailableWhileThinking(); },
          [this] { return actionText("resign_BTN"); }},
         {"draw_BTN", "ActionButton", action("draw_BTN"), actions, [this] { return actionText("draw_BTN"); }},
         {"copy_BTN", "ActionButton", transfer("copy_BTN"), inGame, text("Copy game")},
@@ -145,16 +146,21 @@ void Main::gameOptionsSelect(const std::string& name) {
     }
     if (name == "undo_BTN") {
         GAME* game = Game();
-        if (game && game->currentMove > 1) {
+        // While the computer thinks its reply is not in the game yet: the user's move alone goes.
+        const bool thinking = computerThinking();
+        if (game && (game->currentMove > 1 || (thinking && game->currentMove > 0))) {
             // Against the computer its reply goes too, so that the user is to move again. The
             // players of the game decide, not the menu's choice, which may have changed since.
             const bool computer = !game->whitePlayer->isHumanPlayer() || !game->blackPlayer->isHumanPlayer();
             game->processString("undo");
-            if (computer) game->processString("undo");
+            if (computer && !thinking) game->processString("undo");
             reviewing_ = false;
-            // A computer move still waiting to be shown is gone with the undo: the user is to
-            // move, on the user's clock.
-            if (dropPendingShows()) {
+            // Each undo hands the turn over with the players; after one alone the user's player
+            // is to stand on the side to move again.
+            if (computer && thinking) game->processString("swap");
+            // A computer move still waiting to be shown, or still being thought about, is gone
+            // with the undo: the user is to move, on the user's clock.
+            if (dropPendingShows() || thinking) {
                 setBoardInput(true);
                 services_.clocks->stopOpponent();
                 services_.clocks->startPlayer();
@@ -170,6 +176,8 @@ void Main::gameOptionsSelect(const std::string& name) {
         return;
     }
     if (name == "help_BTN") {
+        // A think under way is dropped; the computer thinks again on its own turn.
+        stopThinking();
         if (GAME* game = Game()) {
             game->processString("swap");
             // The computer now plays the user's move, on its own time; the user's selection

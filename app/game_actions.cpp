@@ -39,8 +39,15 @@ std::string Main::actionText(const std::string& name) {
                                             : "Claim draw";
 }
 
+bool Main::resignAvailableWhileThinking() {
+    GAME* g = Game();
+    return g && computerThinking() && !match_.isPuzzleGameMatch() && g->getGameState() == GAMESTATE::ALIVE;
+}
+
 void Main::gameActionSelect(const std::string& name) {
-    if (!gameActionsAvailable()) {
+    // While the computer thinks the user may still resign.
+    const bool resignWhileThinking = name == "resign_BTN" && resignAvailableWhileThinking();
+    if (!gameActionsAvailable() && !resignWhileThinking) {
         closeGameOptions();
         return;
     }
@@ -53,7 +60,13 @@ void Main::gameActionSelect(const std::string& name) {
     GAME& g = *Game();
     const std::string command = name == "resign_BTN" ? std::string("resign") : drawCommand();
     closeGameOptions();
-    g.processString(command);
+    if (resignWhileThinking) {
+        stopThinking();
+        // "resign" gives up for the side to move, which is the computer's now.
+        g.resignState = g.pos.whiteMove ? GAMESTATE::RESIGN_BLACK : GAMESTATE::RESIGN_WHITE;
+    } else {
+        g.processString(command);
+    }
     moveTo() = "";
     removeEffected();
     ShowCursor("");

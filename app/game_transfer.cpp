@@ -38,6 +38,9 @@ void Main::transferSelect(const std::string& name) {
     if (!g) return;
     if (name == "review_BTN") {
         closeGameOptions();
+        // The game waits beneath the review, which may set up another one ("Try again"): a think
+        // under way is dropped, and the computer thinks afresh once the review is closed.
+        stopThinking();
         review_->open();
         return;
     }
@@ -60,6 +63,8 @@ void Main::transferSelect(const std::string& name) {
         return;
     }
     closeGameOptions();
+    // The paste replaces the game or fails; either way the computer thinks afresh after it.
+    stopThinking();
     const std::uint64_t request = ++pasteRequest_;
     pasteOver_ = g;
     pasteMoves_ = g->moveList.size();

@@ -1,5 +1,6 @@
 #include "main_controller.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "access.h"
@@ -19,6 +20,7 @@ Main::~Main() {
     access_.reset();
     if (timer_) platform_.stopTimer(timer_);
     review_.reset();
+    stopThinking();
     for (const char* target :
          {call::init, call::ProcessWithDelay, call::matchWon, call::matchLost, call::closeGameOptions})
         platform_.killDelayedCallsTo(target);
@@ -187,6 +189,7 @@ void Main::onTimer() {
 }
 
 void Main::SetNewGame() {
+    stopThinking();
     pastedMoves_ = false;
     const bool human = match_.WhatPlayer() == Opponent::Human;
     reg_->newGame([&](bool white) -> std::unique_ptr<PLAYER> {
@@ -230,39 +233,67 @@ void Main::MoveController() {
     if (autoOn && p->isHumanPlayer()) game.processString("swap");
     if (!autoOn && p->isHumanPlayer() && match_.reverse() == whiteToMove) game.processString("swap");
 
+    const bool computerTurn = !p->isHumanPlayer() || autoOn;
     if (!mess) {
         mess = true;
-        if (!p->isHumanPlayer() || autoOn) {
-            // Drawn now, before the search holds the loop on the next tick.
+        if (computerTurn) {
             if (list) list->addRow("Thinking...");
+            if (pauseFrom_ < 0) pauseFrom_ = platform_.nowMs();
             return;
         }
         if (list) list->scrollToRow(list->rowCount());
     }
 
-    // The search holds the loop, which would stop the slide of the move just shown half way;
-    // and after a help move the reply waits for that move to be shown.
-    if ((!p->isHumanPlayer() || autoOn) && (sliding() || pendingShows_ > 0)) return;
-    if (!p->isHumanPlayer() && !autoOn && answerDrawOffer()) return;
-    const std::string command = p->getCommand(game.pos);
+    std::string command;
+    if (computerTurn) {
+        // After a help move the reply waits for that move to be shown; with the menu open the
+        // computer waits too (opening it stopped the thinking).
+        if (pendingShows_ > 0 || services_.menu->isOpen()) return;
+        if (!thinkAsked_) {
+            if (!autoOn && answerDrawOffer()) return;
+            // The turn's first tick after a swap still holds the player before it.
+            if (auto* computer = dynamic_cast<COMP_PLAYER*>(p)) askComputer(*computer);
+            return;
+        }
+        // The answer is played once the slide of the move before it has ended.
+        if (!thinkAnswer_ || sliding()) return;
+        ThinkAnswer answer = std::move(*thinkAnswer_);
+        thinkAnswer_.reset();
+        thinkAsked_ = false;
+        command = std::move(answer.command);
+        if (command.empty()) {
+            // A request the thinker could not read is a fault of this side: the player answers here.
+            platform_.log("computer move: " + answer.error);
+            command = p->getCommand(game.pos);
+        }
+    } else {
+        command = p->getCommand(game.pos);
+    }
     if (command.empty()) return;
     if (p->isHumanPlayer() && !autoOn && !confirmPlayOn(command)) return;
     Game()->processString(command);
 
     if (p->isHumanPlayer() && !autoOn) {
+        // The display pause of the computer's reply runs from here.
+        const PLAYER* next = game.pos.whiteMove ? game.whitePlayer.get() : game.blackPlayer.get();
+        if (next && !next->isHumanPlayer()) pauseFrom_ = platform_.nowMs();
         if (!ProcessWithDelay(command, false)) {
             services_.clocks->stopPlayer();
             services_.clocks->startOpponent();
         }
     } else {
         setBoardInput(false);
+        const double pauseFrom = pauseFrom_ < 0 ? platform_.nowMs() : pauseFrom_;
+        pauseFrom_ = -1;
         if (!match_.isPuzzleGameMatch()) {
-            // The display pause of 0 to 5 whole seconds, unless the user asked for quick replies.
+            // The display pause of 0 to 5 whole seconds, unless the user asked for quick replies,
+            // counted from the user's move: the thinking is part of it.
             const int seconds = quickReply ? 0 : static_cast<int>(platform_.random() * 6);
+            const double left = std::max(0.0, seconds - (platform_.nowMs() - pauseFrom) / 1000);
             // On the user's side the computer plays a help move, and its own reply follows.
             const bool helpMove = whiteToMove != match_.reverse();
             pendingShows_++;
-            platform_.delayedCall(seconds, call::ProcessWithDelay, [this, command, helpMove] {
+            platform_.delayedCall(left, call::ProcessWithDelay, [this, command, helpMove] {
                 pendingShows_--;
                 if (helpMove) {
                     showHelpMove(command);
@@ -299,12 +330,40 @@ bool Main::ProcessWithDelay(const std::string& command, bool announce) {
 // A help move is shown like any computer move, but the computer's reply comes next: the user
 // is not asked yet, the board stays closed to taps, and the computer's clock runs on.
 void Main::showHelpMove(const std::string& command) {
+    // The reply's display pause runs from here, as from a move of the user's.
+    pauseFrom_ = platform_.nowMs();
     displayAllPosition();
     if (command.size() > 2) ShowMovedTo(command.substr(2, 2));
     updateList();
 }
 
+void Main::askComputer(COMP_PLAYER& player) {
+    if (!thinkTables_) thinkTables_ = ThinkTables::of(*reg_);
+    // The seed of the player's random draws, a whole number of 53 bits.
+    const auto seed = static_cast<std::uint64_t>(platform_.random() * 0x1p53);
+    ThinkRequest request = thinkRequest(*Game(), player, reg_->TextIO, seed);
+    request.tables = thinkTables_;
+    if (pauseFrom_ < 0) pauseFrom_ = platform_.nowMs();
+    thinkAsked_ = true;
+    thinkAnswer_.reset();
+    // The board takes no moves while the computer thinks; the rest of the screen stays live.
+    setBoardInput(false);
+    platform_.computerThinking().think(std::move(request), [this](const ThinkAnswer& answer) {
+        if (thinkAsked_) thinkAnswer_ = answer;
+    });
+}
+
+bool Main::stopThinking() {
+    const bool was = thinkAsked_;
+    if (was) platform_.computerThinking().stopThinking();
+    thinkAsked_ = false;
+    thinkAnswer_.reset();
+    return was;
+}
+
 bool Main::dropPendingShows() {
+    stopThinking();
+    pauseFrom_ = -1;
     platform_.killDelayedCallsTo(call::ProcessWithDelay);
     const bool dropped = pendingShows_ > 0;
     pendingShows_ = 0;
@@ -392,7 +451,10 @@ void Main::rimuoviAssolvenza() {
     assolvenza.reset();
 }
 
-void Main::onNewGame() { services_.menu->onNewGame(); }
+void Main::onNewGame() {
+    stopThinking();
+    services_.menu->onNewGame();
+}
 
 void Main::setUpMatch(const MatchSetup& setup) {
     difficulty() = setup.difficulty;

@@ -66,9 +66,13 @@ public:
     void GameOver(int state);
     void matchWon();
     void matchLost();
-    // Drops the computer moves still waiting to be shown (a new game, an undo); true when there
-    // was one.
+    // Drops the computer moves still waiting to be shown and stops the computer's thinking (a
+    // new game, an undo, a paste); true when there was a move waiting to be shown.
     bool dropPendingShows();
+    // Stops the computer's thinking and drops its answer; true when it was thinking. The main
+    // loop asks again while it is still the computer's turn.
+    bool stopThinking();
+    bool computerThinking() const { return thinkAsked_; }
 
     // Board view and touch input (board_view.cpp) --------------------------------------------
     void DrawBoard();
@@ -150,6 +154,8 @@ public:
     // offered while the user is to move in a game in play.
     bool gameActionsAvailable();
     void gameActionSelect(const std::string& name);
+    // Resign, alone of the game actions, stays at hand while the computer thinks.
+    bool resignAvailableWhileThinking();
     // "draw rep", "draw 50", "draw accept" or "draw offer ": what the draw button does now.
     std::string drawCommand();
     // The computer's answer to a draw offer that came with the user's move; true when it took it.
@@ -322,6 +328,13 @@ private:
     bool flipped_ = false;        // the board turned over by the flip button
     bool gameOverShown_ = false;  // the current game's end has had its game-over flow
     int pendingShows_ = 0;        // computer moves made and not shown yet
+    // The computer's move, worked out away from the main loop: asked for once per turn, taken
+    // when it has come and the user's move has finished its slide.
+    void askComputer(COMP_PLAYER& player);
+    bool thinkAsked_ = false;
+    std::optional<ThinkAnswer> thinkAnswer_;
+    std::shared_ptr<const ThinkTables> thinkTables_;  // the registry's keys and book, for the thinker
+    double pauseFrom_ = -1;  // when the display pause began (ms), -1 before the turn's start
     struct Slide;
     std::shared_ptr<Slide> slide_;  // the slide running, null when none
 };

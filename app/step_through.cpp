@@ -37,13 +37,18 @@ bool Main::waitsInReview() {
 void Main::stepThrough(int plies) {
     if (!canStep(plies)) return;
     GAME& g = *Game();
-    // A computer move not shown yet is taken back or shown with the others; the user's clock runs.
-    if (dropPendingShows()) {
+    // A computer move not shown yet is taken back or shown with the others, a think under way is
+    // dropped; the user's clock runs.
+    const bool thinking = stopThinking();
+    if (dropPendingShows() || thinking) {
         setBoardInput(true);
         services_.clocks->stopOpponent();
         services_.clocks->startPlayer();
     }
     g.processString(plies < 0 ? "undo" : "redo");
+    // Each step hands the turn over with the players. The think had no move of the computer's
+    // to take back: the user's move alone goes, and the user's player stands to move again.
+    if (thinking && plies < 0 && !twoPeople(g)) g.processString("swap");
     reviewing_ = true;
     playOnAsked_.clear();
     moveTo() = "";

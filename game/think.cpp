@@ -1,5 +1,11 @@
 #include "think.h"
 
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 #include "comp_player.h"
@@ -39,7 +45,7 @@ THINKER::~THINKER() = default;
 void THINKER::build(const ThinkRequest& request) {
     if (reg && (!request.tables || request.tables == tablesUsed)) return;
     player.reset();
-    reg = std::make_unique<Registry>(steadyMillis, [this] { return draws(); });
+    reg = std::make_unique<Registry>([this] { return clock(); }, [this] { return draws(); });
     draws = SeededRandom(tableSeed);
     const ThinkTables* t = request.tables.get();
     // The keys before any position exists, the book instead of drawing one of its own.
@@ -164,6 +170,161 @@ void THINK_WORKER::run() {
         runningNumber = 0;
         if (!stopped && done) done(a);
     }
+}
+
+}  // namespace orvane
+
+namespace orvane {
+
+namespace {
+
+std::string number(double v) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.17g", v);
+    return buf;
+}
+
+// The lines of a text, each "name value" (value possibly empty), checked against the names
+// expected in their order.
+class FieldReader {
+public:
+    explicit FieldReader(std::string_view text) : rest(text) {}
+
+    // The value of the next line, which must be named name.
+    std::optional<std::string_view> next(std::string_view name) {
+        if (failed()) return {};
+        if (rest.empty()) return fail("no line \"" + std::string(name) + "\"");
+        const size_t end = rest.find('\n');
+        std::string_view line = rest.substr(0, end);
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+        if (!line.starts_with(name) || (line.size() > name.size() && line[name.size()] != ' '))
+            return fail("expected \"" + std::string(name) + "\", found \"" + std::string(line.substr(0, 40)) +
+                        "\"");
+        line.remove_prefix(std::min(line.size(), name.size() + 1));
+        return line;
+    }
+    std::optional<long long> integer(std::string_view name, long long lo, long long hi) {
+        const std::optional<std::string_view> v = next(name);
+        if (!v) return {};
+        long long x = 0;
+        const auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), x);
+        if (ec != std::errc() || end != v->data() + v->size() || x < lo || x > hi)
+            return failNumber(name, *v);
+        return x;
+    }
+    std::optional<uint64_t> unsignedInteger(std::string_view name) {
+        const std::optional<std::string_view> v = next(name);
+        if (!v) return {};
+        uint64_t x = 0;
+        const auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), x);
+        if (ec != std::errc() || end != v->data() + v->size()) return failNumber(name, *v);
+        return x;
+    }
+    std::optional<double> real(std::string_view name) {
+        const std::optional<std::string_view> v = next(name);
+        if (!v) return {};
+        const std::string s(*v);
+        char* end = nullptr;
+        const double x = s.empty() ? 0 : std::strtod(s.c_str(), &end);
+        if (s.empty() || end != s.c_str() + s.size() || !std::isfinite(x)) return failNumber(name, *v);
+        return x;
+    }
+    std::optional<bool> flag(std::string_view name) {
+        const std::optional<long long> v = integer(name, 0, 1);
+        if (!v) return {};
+        return *v == 1;
+    }
+    // Nothing may follow the last field.
+    bool finish() {
+        if (!failed() && !rest.empty()) fail("text after the last line");
+        return !failed();
+    }
+    bool failed() const { return !error.empty(); }
+    std::string error;
+
+private:
+    std::nullopt_t fail(std::string why) {
+        if (error.empty()) error = std::move(why);
+        return std::nullopt;
+    }
+    std::nullopt_t failNumber(std::string_view name, std::string_view v) {
+        std::string why = "\"";
+        why.append(name).append("\" is not a fitting number: \"").append(v.substr(0, 40)).append("\"");
+        return fail(std::move(why));
+    }
+    std::string_view rest;
+};
+
+}  // namespace
+
+std::string toText(const ThinkRequest& r) {
+    std::string t = "fen " + r.startFen + "\nmoves";
+    for (const std::string& m : r.moves) t += " " + m;
+    t += "\nmaxDepth " + std::to_string(r.maxDepth);
+    t += "\nmaxNodes " + std::to_string(r.maxNodes);
+    t += "\nfullStrength " + std::to_string(r.fullStrength ? 1 : 0);
+    t += "\nminTime " + number(r.minTimeMillis);
+    t += "\nmaxTime " + number(r.maxTimeMillis);
+    t += "\nbook " + std::to_string(r.bookEnabled ? 1 : 0);
+    t += "\nrandom " + std::to_string(r.randomMode ? 1 : 0);
+    t += "\nsession " + std::to_string(r.session);
+    t += "\nseed " + std::to_string(r.seed);
+    return t;
+}
+
+std::string toText(const ThinkAnswer& a) {
+    std::string error = a.error;
+    std::replace(error.begin(), error.end(), '\n', ' ');
+    return "command " + a.command + "\nnodes " + std::to_string(a.nodes) + "\ncancelled " +
+           std::to_string(a.cancelled ? 1 : 0) + "\nerror " + error;
+}
+
+ThinkRequestText requestFromText(std::string_view text) {
+    FieldReader f(text);
+    ThinkRequest r;
+    if (const auto v = f.next("fen")) r.startFen = *v;
+    if (const auto v = f.next("moves")) {
+        std::string_view rest = *v;
+        while (!rest.empty()) {
+            const size_t blank = rest.find(' ');
+            const std::string_view m = rest.substr(0, blank);
+            if (!m.empty()) r.moves.emplace_back(m);
+            rest = blank == std::string_view::npos ? std::string_view() : rest.substr(blank + 1);
+        }
+    }
+    const auto maxDepth = f.integer("maxDepth", INT_MIN, INT_MAX);
+    const auto maxNodes = f.integer("maxNodes", INT_MIN, INT_MAX);
+    const auto fullStrength = f.flag("fullStrength");
+    const auto minTime = f.real("minTime");
+    const auto maxTime = f.real("maxTime");
+    const auto book = f.flag("book");
+    const auto random = f.flag("random");
+    const auto session = f.unsignedInteger("session");
+    const auto seed = f.unsignedInteger("seed");
+    if (!f.finish()) return {{}, f.error};
+    r.maxDepth = static_cast<int>(*maxDepth);
+    r.maxNodes = static_cast<int>(*maxNodes);
+    r.fullStrength = *fullStrength;
+    r.minTimeMillis = *minTime;
+    r.maxTimeMillis = *maxTime;
+    r.bookEnabled = *book;
+    r.randomMode = *random;
+    r.session = *session;
+    r.seed = *seed;
+    return {std::move(r), ""};
+}
+
+ThinkAnswerText answerFromText(std::string_view text) {
+    FieldReader f(text);
+    ThinkAnswer a;
+    if (const auto v = f.next("command")) a.command = *v;
+    const auto nodes = f.integer("nodes", 0, INT_MAX);
+    const auto cancelled = f.flag("cancelled");
+    if (const auto v = f.next("error")) a.error = *v;
+    if (!f.finish()) return {{}, f.error};
+    a.nodes = static_cast<int>(*nodes);
+    a.cancelled = *cancelled;
+    return {std::move(a), ""};
 }
 
 }  // namespace orvane

@@ -14,6 +14,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -62,6 +63,22 @@ struct ThinkAnswer {
     std::string error;  // the request did not read (then command is "")
 };
 
+// Requests and answers as text, for a thinker in another process or module (a web worker):
+// one "name value" line per field, in a fixed order; the tables do not travel. Reading takes
+// the whole text or refuses it with the reason.
+std::string toText(const ThinkRequest& request);
+std::string toText(const ThinkAnswer& answer);
+struct ThinkRequestText {
+    std::optional<ThinkRequest> request;
+    std::string error;
+};
+ThinkRequestText requestFromText(std::string_view text);
+struct ThinkAnswerText {
+    std::optional<ThinkAnswer> answer;
+    std::string error;
+};
+ThinkAnswerText answerFromText(std::string_view text);
+
 // The request for the player's next move in the game (the player's position is the game's).
 ThinkRequest thinkRequest(const GAME& game, const COMP_PLAYER& player, const TEXTIO& textIO, uint64_t seed);
 
@@ -78,11 +95,17 @@ public:
     // then marked cancelled.
     ThinkAnswer answer(const ThinkRequest& request, const std::atomic<bool>* stop = nullptr);
 
+    // The clock of the searches' time limits (the real one by default), and the player of the
+    // present session, none before the first request: for tests that count time in nodes.
+    void setClock(Clock c) { clock = std::move(c); }
+    const COMP_PLAYER* currentPlayer() const { return player.get(); }
+
 private:
     void build(const ThinkRequest& request);
 
     uint64_t tableSeed;
     SeededRandom draws;
+    Clock clock = steadyMillis;
     std::unique_ptr<Registry> reg;
     std::shared_ptr<const ThinkTables> tablesUsed;
     std::unique_ptr<COMP_PLAYER> player;

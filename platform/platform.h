@@ -56,6 +56,8 @@
 #include <string_view>
 #include <vector>
 
+#include "think.h"
+
 namespace orvane::platform {
 
 struct Point {
@@ -368,6 +370,23 @@ public:
     virtual void requestText(std::function<void(ClipboardText)> done) = 0;
 };
 
+// The computer player's thinking, away from the main loop: the book, the search and the claim
+// run elsewhere (a thread of their own, a web worker), so the screen stays live meanwhile. One
+// request at a time. The answer comes through done at a later turn of the main loop, never
+// during the call; a request that is stopped (by stopThinking or by the next request) never
+// answers, so an answer that comes always belongs to the last request made.
+class ComputerThinking {
+public:
+    using Done = std::function<void(const ThinkAnswer&)>;
+
+    virtual ~ComputerThinking() = default;
+    virtual void think(ThinkRequest request, Done done) = 0;
+    // Stops the request under way at once and drops its answer; nothing of it is left running.
+    virtual void stopThinking() = 0;
+    // A request has been made and has not answered or been stopped.
+    virtual bool thinking() const = 0;
+};
+
 // Where the engine's big caches get their memory: zero-filled blocks, given back with the size
 // they were asked with. Plain functions, so that the engine can hold them without the platform.
 struct MemoryBlocks {
@@ -471,6 +490,9 @@ public:
 
     // The system clipboard (text only); the same one for the platform's whole life.
     virtual Clipboard& clipboard() = 0;
+
+    // The computer player's thinking; the same one for the platform's whole life.
+    virtual ComputerThinking& computerThinking() = 0;
 
     // Memory for the engine's caches; ordinary heap blocks unless a platform has better ones.
     virtual MemoryBlocks memoryBlocks() const { return {}; }

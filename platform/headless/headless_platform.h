@@ -22,6 +22,7 @@
 
 #include "headless_clipboard.h"
 #include "headless_store.h"
+#include "headless_thinking.h"
 #include "platform.h"
 #include "press_tracker.h"
 #include "tween_props.h"
@@ -183,6 +184,9 @@ public:
     Clipboard& clipboard() override { return clipboard_; }
     HeadlessClipboard& memoryClipboard() { return clipboard_; }
 
+    ComputerThinking& computerThinking() override { return thinking_; }
+    HeadlessThinking& virtualThinking() { return thinking_; }
+
     void log(std::string_view line) override;
 
 private:
@@ -269,6 +273,7 @@ private:
     std::vector<std::string> announcements_;
     HeadlessStoredValues store_;
     HeadlessClipboard clipboard_{*this};
+    HeadlessThinking thinking_{*this};
 };
 
 }  // namespace orvane::platform::headless

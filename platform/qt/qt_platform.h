@@ -17,6 +17,7 @@
 #include "press_tracker.h"
 #include "qt_clipboard.h"
 #include "qt_store.h"
+#include "qt_thinking.h"
 #include "stage_turn.h"
 #include "tween_props.h"
 
@@ -122,6 +123,7 @@ public:
     StoredValues& storedValues() override;
     // The application's QClipboard.
     Clipboard& clipboard() override { return clipboard_; }
+    ComputerThinking& computerThinking() override { return thinking_; }
 
 private:
     friend class QtGraphic;
@@ -181,6 +183,7 @@ private:
     const QMetaObject* accessibleType_ = nullptr;
     std::unique_ptr<QtStoredValues> store_;
     QtClipboard clipboard_{*this};
+    QtThinking thinking_;
 };
 
 }  // namespace orvane::platform::qt

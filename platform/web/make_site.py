@@ -199,7 +199,7 @@ def stamp_versions(out, version):
 def main():
     ap = argparse.ArgumentParser(description=__doc__)
     ap.add_argument("--site-src", required=True)
-    ap.add_argument("--app", required=True, help="folder of orvane.js and orvane.wasm")
+    ap.add_argument("--app", required=True, help="folder of orvane.js, orvane.wasm and the thinking worker's orvane-think.js and .wasm")
     ap.add_argument("--audio", required=True)
     ap.add_argument("--font", required=True)
     ap.add_argument("--text-from", action="append", default=[])
@@ -212,9 +212,9 @@ def main():
         shutil.rmtree(out)
     (out / "audio").mkdir(parents=True)
 
-    for name in ["index.html", "dom.js", "looks.js", "style.css", "manifest.webmanifest"]:
+    for name in ["index.html", "dom.js", "looks.js", "style.css", "manifest.webmanifest", "think_worker.js"]:
         shutil.copy(src / name, out / name)
-    for name in ["orvane.js", "orvane.wasm"]:
+    for name in ["orvane.js", "orvane.wasm", "orvane-think.js", "orvane-think.wasm"]:
         shutil.copy(pathlib.Path(args.app) / name, out / name)
     for mp3 in sorted(pathlib.Path(args.audio).glob("*.mp3")):
         shutil.copy(mp3, out / "audio" / mp3.name)

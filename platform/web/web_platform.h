@@ -22,6 +22,7 @@
 #include "tween_props.h"
 #include "web_clipboard.h"
 #include "web_store.h"
+#include "web_thinking.h"
 
 namespace orvane::platform::web {
 
@@ -102,6 +103,7 @@ public:
 
     StoredValues& storedValues() override { return store_; }
     Clipboard& clipboard() override { return clipboard_; }
+    ComputerThinking& computerThinking() override { return thinking_; }
     MemoryBlocks memoryBlocks() const override;
 
 private:
@@ -159,6 +161,7 @@ private:
     bool wakeAsked_ = false;
     WebStoredValues store_{*this};
     WebClipboard clipboard_;
+    WebThinking thinking_{*this};
 };
 
 }  // namespace orvane::platform::web

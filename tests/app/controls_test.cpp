@@ -83,8 +83,10 @@ TEST_F(ControlsTest, ClocksSwitchWithTheMovesAndStopAtTheEnd) {
     ASSERT_TRUE(runUntil([&] { return lastRow() == "Your move!"; }, 10000));
     EXPECT_TRUE(clocks().playerRunning());
     EXPECT_FALSE(clocks().opponentRunning());
-    // The opponent's clock ran while the computer thought and waited.
-    EXPECT_EQ(clockText("tempoAvversario"), "00:00:04");  // a second at its start, then three
+    // The opponent's clock ran while the computer thought and waited, the three seconds of the
+    // pause, which count the thinking.
+    // A second at its start and one at each whole second, of which the pause ended before the third.
+    EXPECT_EQ(clockText("tempoAvversario"), "00:00:03");
     m().GameOver(GAMESTATE::WHITE_STALEMATE);
     EXPECT_FALSE(clocks().playerRunning() || clocks().opponentRunning());
     EXPECT_EQ(

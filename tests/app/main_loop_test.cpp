@@ -73,6 +73,7 @@ TEST_P(DisplayDelayTest, ThinkingThenTheMoveAfterWholeSecondsWithTapsIgnored) {
     tapSquare("e2");
     tapSquare("e4");
     ASSERT_TRUE(runUntil([&] { return game().currentMove == 1; }, 100));
+    const double userMoveShown = p.nowMs();
     // The user's move is shown at once, without "Your move!".
     EXPECT_EQ(lastRow(), "");
     const auto afterUser = rows();
@@ -84,8 +85,8 @@ TEST_P(DisplayDelayTest, ThinkingThenTheMoveAfterWholeSecondsWithTapsIgnored) {
     p.advance(20);  // "Thinking..." one tick before the search
     EXPECT_EQ(lastRow(), "Thinking...");
     EXPECT_EQ(game().currentMove, 1);
-    // The search waits for the slide of the user's move to end; the computer's move is then
-    // made, and with a delay of 0 s shown at once.
+    // The computer's move is made once the slide of the user's move has ended, and with a delay
+    // of 0 s shown at once.
     ASSERT_TRUE(runUntil([&] { return game().currentMove == 2; }, 300));
     const MOVE reply = game().moveList[1];
     const auto graphicOn = [&](int sq) {
@@ -94,11 +95,12 @@ TEST_P(DisplayDelayTest, ThinkingThenTheMoveAfterWholeSecondsWithTapsIgnored) {
         return std::count_if(m().piecesArray.begin(), m().piecesArray.end(),
                              [&](const auto& g) { return g->x() == x && g->y() == y; });
     };
+    // The pause counts from the user's move: the thinking is part of it.
     const int shownAfterMs = c.seconds * 1000;
     if (shownAfterMs > 0) {
         // Until it is shown the board keeps the position before it, and taps are ignored.
-        for (const double wait : {0.0, shownAfterMs - 20.0}) {
-            p.advance(wait);
+        for (const double until : {p.nowMs(), userMoveShown + shownAfterMs - 20.0}) {
+            p.advance(until - p.nowMs());
             EXPECT_EQ(lastRow(), "Thinking...");
             EXPECT_FALSE(m().boardInputEnabled());
             EXPECT_EQ(graphicOn(reply.from), 1);
@@ -108,7 +110,7 @@ TEST_P(DisplayDelayTest, ThinkingThenTheMoveAfterWholeSecondsWithTapsIgnored) {
             EXPECT_EQ(m().moveTo(), "");
         }
     }
-    if (shownAfterMs > 0) p.advance(20);
+    if (shownAfterMs > 0) p.advance(userMoveShown + shownAfterMs - p.nowMs());
     EXPECT_EQ(lastRow(), "Your move!");
     const auto shown = rows();
     EXPECT_EQ(std::count(shown.begin(), shown.end(), "Thinking..."), 0);

@@ -24,16 +24,12 @@ struct MenuHandles {
 // The search clock of the shell's registry made a count of the running search's nodes, ten to
 // the millisecond: a computer player's time is spent in nodes, alike on every machine and at
 // once in wall time.
-inline void countSearchTimeInNodes(Main& m) {
-    m.reg()->clock = [&m] {
-        GAME* g = m.Game();
-        if (!g) return 0.0;
-        for (PLAYER* p : {g->whitePlayer.get(), g->blackPlayer.get()}) {
-            const auto* c = dynamic_cast<const COMP_PLAYER*>(p);
-            if (c && c->currentSearch) return c->currentSearch->nodeCount() / 10.0;
-        }
-        return 0.0;
-    };
+inline void countSearchTimeInNodes(platform::headless::HeadlessThinking& thinking) {
+    THINKER& t = thinking.thinker();
+    t.setClock([&t] {
+        const COMP_PLAYER* c = t.currentPlayer();
+        return c && c->currentSearch ? c->currentSearch->nodeCount() / 10.0 : 0.0;
+    });
 }
 
 // The handles come first, so that they exist when the shell is made.

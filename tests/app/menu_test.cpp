@@ -227,15 +227,18 @@ TEST_F(MenuTest, TheFullStrengthCardAnswersAMoveWhenItsSecondIsUp) {
     ASSERT_TRUE(computer->fullStrength);
 
     // Out of the book, the reply is searched: 10000 nodes are its second.
-    countSearchTimeInNodes(m());
+    countSearchTimeInNodes(p.virtualThinking());
     ASSERT_TRUE(game().processString("book off"));
     play("e2", "e4");
-    // The search begins once the user's piece has slid to its square.
     ASSERT_TRUE(runUntil([&] { return lastRow() == "Thinking..."; }, 1000));
     EXPECT_EQ(game().currentMove, 1);
     ASSERT_TRUE(runUntil([&] { return game().currentMove == 2; }, 1000));
-    EXPECT_GT(computer->lastSearchNodes, 10000);
-    EXPECT_LE(computer->lastSearchNodes, 10000 + COMP_PLAYER::FULL_STRENGTH_CHECK_INTERVAL);
+    const ThinkRequest& asked = p.virtualThinking().lastRequest();
+    EXPECT_TRUE(asked.fullStrength);
+    EXPECT_FALSE(asked.bookEnabled);
+    const int nodes = p.virtualThinking().lastAnswer().nodes;
+    EXPECT_GT(nodes, 10000);
+    EXPECT_LE(nodes, 10000 + COMP_PLAYER::FULL_STRENGTH_CHECK_INTERVAL);
     // Shown after the display pause, like every computer move.
     ASSERT_TRUE(runUntil([&] { return lastRow() == "Your move!"; }, 6000));
     EXPECT_TRUE(m().boardInputEnabled());

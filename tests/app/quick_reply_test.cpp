@@ -19,7 +19,7 @@ protected:
 TEST_F(QuickReplyTest, TheComputersMoveWaitsOnlyWithoutQuickReply) {
     struct Case {
         bool quick;
-        double wait;  // ms after the computer has moved until its move is shown
+        double wait;  // ms after the user's move until the computer's move is shown
     };
     for (const Case c : {Case{false, 5000}, Case{true, 0}}) {
         SCOPED_TRACE(c.quick);
@@ -33,9 +33,11 @@ TEST_F(QuickReplyTest, TheComputersMoveWaitsOnlyWithoutQuickReply) {
         p.advance(1500);
         tapSquare("e2");
         tapSquare("e4");
+        ASSERT_TRUE(runUntil([&] { return game().currentMove == 1; }));
+        const double userMove = p.nowMs();
         ASSERT_TRUE(runUntil([&] { return game().currentMove == 2; }));
         if (c.wait > 0) {
-            p.advance(c.wait - 100);
+            p.advance(userMove + c.wait - 100 - p.nowMs());
             EXPECT_NE(lastRow(), "Your move!");
             EXPECT_FALSE(m().boardInputEnabled());
         }

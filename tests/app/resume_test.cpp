@@ -165,7 +165,7 @@ TEST_F(ResumeTest, ACardMatchKeepsItsCharacterAndClocks) {
 TEST_F(ResumeTest, AFullStrengthMatchComesBackAtFullStrength) {
     openedMenu();
     toCardsAndPlay("Orvane");
-    countSearchTimeInNodes(m());
+    countSearchTimeInNodes(p.virtualThinking());
     userMoveAndReply("e2", "e4");
     const std::string text = *stored(Resume::gameKey);
     EXPECT_NE(text.find("[Difficulty \"-1\"]"), std::string::npos) << text;

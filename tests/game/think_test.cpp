@@ -76,6 +76,7 @@ TEST(ThinkWorker, AnswersAsTheSynchronousPlayerMoveForMove) {
         {"8/8/4k3/8/8/3NK3/8/8 b - - 100 80", 60, 1},
     };
     THINK_WORKER worker;
+    int searches = 0;
     for (const LineCase& c : cases) {
         SeedableRegistry s;
         Registry& reg = *s.reg;
@@ -87,7 +88,10 @@ TEST(ThinkWorker, AnswersAsTheSynchronousPlayerMoveForMove) {
         if (c.fen) {
             ASSERT_TRUE(game.processString(std::string("setpos ") + c.fen)) << c.fen;
         }
-        auto& player = static_cast<COMP_PLAYER&>(*game.blackPlayer);
+        auto* computer = dynamic_cast<COMP_PLAYER*>(game.blackPlayer.get());
+        if (!computer) computer = dynamic_cast<COMP_PLAYER*>(game.whitePlayer.get());
+        ASSERT_NE(computer, nullptr);
+        COMP_PLAYER& player = *computer;
         const auto tables = ThinkTables::of(reg);
         AnswerBox box;
         for (int ply = 0; ply < c.plies && game.getGameState() == GAMESTATE::ALIVE; ply++) {
@@ -101,8 +105,10 @@ TEST(ThinkWorker, AnswersAsTheSynchronousPlayerMoveForMove) {
             const std::string sync = player.getCommand(game.pos);
             const std::string where = std::string(c.fen ? c.fen : "start") + " d" +
                                       std::to_string(c.difficulty) + " ply " + std::to_string(ply);
+            ASSERT_NE(sync, "") << where;
             EXPECT_EQ(bg->command, sync) << where;
             EXPECT_EQ(bg->nodes, player.lastSearchNodes) << where;
+            searches += player.lastSearchNodes > 0;
             EXPECT_FALSE(bg->cancelled);
             EXPECT_EQ(bg->error, "");
             if (sync == "swap") break;
@@ -110,6 +116,7 @@ TEST(ThinkWorker, AnswersAsTheSynchronousPlayerMoveForMove) {
             ASSERT_TRUE(game.processString(sync)) << where << " " << sync;
         }
     }
+    EXPECT_GT(searches, 20);  // most answers come from a search, not the book
 }
 
 // A full-strength request with a time far beyond the test's: a stop ends it long before.
@@ -218,6 +225,90 @@ TEST(Thinker, ItsOwnTablesFollowItsSeed) {
     EXPECT_EQ(x.command, y.command);
     EXPECT_EQ(x.error, "");
     EXPECT_EQ(x.nodes, 0);  // a book move
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ThinkText, RequestsAndAnswersComeBackAsTheyWere) {
+    ThinkRequest r;
+    r.startFen = "8/8/4k3/8/8/3NK3/8/8 b - - 100 80";
+    r.moves = {"e6d5", "e3f4", "e7e8q"};
+    r.maxDepth = 98;
+    r.maxNodes = -1;
+    r.fullStrength = true;
+    r.minTimeMillis = 1000;
+    r.maxTimeMillis = 0.1;
+    r.bookEnabled = false;
+    r.randomMode = true;
+    r.session = 18446744073709551615ull;
+    r.seed = 9007199254740993ull;
+    const ThinkRequestText back = requestFromText(toText(r));
+    ASSERT_TRUE(back.request) << back.error;
+    const ThinkRequest& b = *back.request;
+    EXPECT_EQ(b.startFen, r.startFen);
+    EXPECT_EQ(b.moves, r.moves);
+    EXPECT_EQ(b.maxDepth, r.maxDepth);
+    EXPECT_EQ(b.maxNodes, r.maxNodes);
+    EXPECT_EQ(b.fullStrength, r.fullStrength);
+    EXPECT_EQ(b.minTimeMillis, r.minTimeMillis);
+    EXPECT_EQ(b.maxTimeMillis, r.maxTimeMillis);
+    EXPECT_EQ(b.bookEnabled, r.bookEnabled);
+    EXPECT_EQ(b.randomMode, r.randomMode);
+    EXPECT_EQ(b.session, r.session);
+    EXPECT_EQ(b.seed, r.seed);
+
+    const ThinkRequestText none = requestFromText(toText(ThinkRequest{}));
+    ASSERT_TRUE(none.request) << none.error;
+    EXPECT_TRUE(none.request->moves.empty());
+
+    ThinkAnswer a;
+    a.command = "draw rep f6g8";
+    a.nodes = 123456;
+    a.cancelled = true;
+    a.error = "two\nlines";
+    const ThinkAnswerText ab = answerFromText(toText(a));
+    ASSERT_TRUE(ab.answer) << ab.error;
+    EXPECT_EQ(ab.answer->command, a.command);
+    EXPECT_EQ(ab.answer->nodes, a.nodes);
+    EXPECT_TRUE(ab.answer->cancelled);
+    EXPECT_EQ(ab.answer->error, "two lines");
+}
+
+TEST(ThinkText, TextThatDoesNotReadWholeIsRefused) {
+    ThinkRequest r;
+    r.startFen = TEXTIO::startPosFEN;
+    const std::string good = toText(r);
+    const auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string t = good;
+        t.replace(t.find(from), from.size(), to);
+        return t;
+    };
+    struct Case {
+        std::string text;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"", "no line \"fen\""},
+        {good.substr(0, good.find("\nseed")), "no line \"seed\""},
+        {good + "\nextra 1", "text after the last line"},
+        {replaced("maxDepth 0", "maxDepth 0x"), "\"maxDepth\" is not a fitting number"},
+        {replaced("maxNodes 0", "maxNodes 99999999999"), "\"maxNodes\" is not a fitting number"},
+        {replaced("book 1", "book 2"), "\"book\" is not a fitting number"},
+        {replaced("minTime 0", "minTime nan"), "\"minTime\" is not a fitting number"},
+        {replaced("minTime 0", "minTime "), "\"minTime\" is not a fitting number"},
+        {replaced("seed 0", "seed -1"), "\"seed\" is not a fitting number"},
+        {replaced("moves", "move"), "expected \"moves\""},
+        {replaced("moves", "movesx"), "expected \"moves\""},
+    };
+    for (const Case& c : cases) {
+        const ThinkRequestText t = requestFromText(c.text);
+        EXPECT_FALSE(t.request) << c.why;
+        EXPECT_NE(t.error.find(c.why), std::string::npos) << t.error;
+    }
+    EXPECT_FALSE(answerFromText("command e2e4\nnodes -1\ncancelled 0\nerror ").answer);
+    EXPECT_FALSE(answerFromText("command e2e4\nnodes 1").answer);
 }
 
 }  // namespace

@@ -1,0 +1,31 @@
+#include "headless_thinking.h"
+
+#include <utility>
+
+namespace orvane::platform::headless {
+
+namespace {
+
+const std::string kAnswerTarget = "@thinking";
+
+}  // namespace
+
+void HeadlessThinking::think(ThinkRequest request, Done done) {
+    stopThinking();
+    requests_++;
+    const ThinkAnswer answer = thinker_.answer(request);
+    last_ = std::move(request);
+    lastAnswer_ = answer;
+    thinking_ = true;
+    platform_.delayedCall(seconds_, kAnswerTarget, [this, answer, done = std::move(done)] {
+        thinking_ = false;
+        if (done) done(answer);
+    });
+}
+
+void HeadlessThinking::stopThinking() {
+    platform_.killDelayedCallsTo(kAnswerTarget);
+    thinking_ = false;
+}
+
+}  // namespace orvane::platform::headless

@@ -17,6 +17,13 @@ using namespace orvane;
 
 namespace {
 
+// The browser build's tests run without threads: there the thinker answers on the test's own.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool haveThreads = false;
+#else
+constexpr bool haveThreads = true;
+#endif
+
 // A registry whose random source a test reseeds before each computer move, so that the
 // synchronous player draws what a request with that seed draws.
 struct SeedableRegistry {
@@ -75,7 +82,9 @@ TEST(ThinkWorker, AnswersAsTheSynchronousPlayerMoveForMove) {
         {"8/8/4k3/8/8/r2QK3/8/8 w - - 99 80", 60, 2},
         {"8/8/4k3/8/8/3NK3/8/8 b - - 100 80", 60, 1},
     };
-    THINK_WORKER worker;
+    std::optional<THINK_WORKER> worker;
+    if (haveThreads) worker.emplace();
+    THINKER here;
     int searches = 0;
     for (const LineCase& c : cases) {
         SeedableRegistry s;
@@ -98,8 +107,13 @@ TEST(ThinkWorker, AnswersAsTheSynchronousPlayerMoveForMove) {
             const uint64_t seed = 1000 + ply;
             ThinkRequest r = thinkRequest(game, player, reg.TextIO, seed);
             r.tables = tables;
-            worker.submit(r, box.done());
-            const std::optional<ThinkAnswer> bg = box.wait(ply + 1);
+            std::optional<ThinkAnswer> bg;
+            if (worker) {
+                worker->submit(r, box.done());
+                bg = box.wait(ply + 1);
+            } else {
+                bg = here.answer(r);
+            }
             ASSERT_TRUE(bg) << "no answer";
             s.rnd = SeededRandom(seed);
             const std::string sync = player.getCommand(game.pos);
@@ -131,6 +145,9 @@ struct WorkerStops : ::testing::Test {
     std::unique_ptr<Registry> reg = makeRegistry(2);
     GAME* game = nullptr;
     COMP_PLAYER* player = nullptr;
+    void SetUp() override {
+        if (!haveThreads) GTEST_SKIP() << "no threads in this build";
+    }
     WorkerStops() {
         reg->difficulty = COMP_PLAYER::FULL_STRENGTH;
         game = &reg->newGame([&](bool white) -> std::unique_ptr<PLAYER> {

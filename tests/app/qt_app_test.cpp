@@ -507,6 +507,56 @@ TEST(QtAppTest, GameActionsUnfoldOffTheBoard) {
     for (const std::string& l : app.problems) ADD_FAILURE() << l;
 }
 
+// The full-strength computer thinks on its worker thread: the event loop keeps turning the
+// whole time (the gaps between the ticks of a 10 ms timer stay far below the think), and an
+// undo during the think takes the user's move back at once; the dropped answer never comes.
+TEST(QtAppTest, TheLoopTurnsWhileTheComputerThinksAndUndoDropsTheAnswer) {
+    StartedApp app({"createGraphic"});
+    QtPlatform& p = app.p;
+    Main& m = *app.loader->gioco;
+    ASSERT_TRUE(app.startGame());
+    m.difficulty() = COMP_PLAYER::FULL_STRENGTH;
+    m.SetNewGame();
+    // Out of the book, with a think of 5 s: long beside any gap a loaded machine makes.
+    ASSERT_TRUE(m.Game()->processString("book off"));
+    ASSERT_TRUE(m.Game()->processString("time 5000 5000"));
+    pump(1200);
+    ASSERT_TRUE(m.boardInputEnabled());
+
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = 0, longestGap = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        const qint64 now = clock.elapsed();
+        longestGap = std::max(longestGap, now - last);
+        last = now;
+    });
+    click(p, squareCentre(m, "e2"));
+    click(p, squareCentre(m, "e4"));
+    ASSERT_TRUE(waitUntil([&] { return m.computerThinking(); }, 2000));
+    const qint64 thinkStart = clock.elapsed();
+    last = thinkStart;
+    ticker.start(10);
+    pump(2000);
+    ticker.stop();
+    EXPECT_TRUE(m.computerThinking());
+    EXPECT_EQ(m.Game()->currentMove, 1);
+    std::printf("longest gap between ticks during the think: %lld ms\n", static_cast<long long>(longestGap));
+    EXPECT_LT(longestGap, 1500);
+
+    m.gameOptionsSelect("undo_BTN");
+    EXPECT_FALSE(m.computerThinking());
+    EXPECT_EQ(m.Game()->currentMove, 0);
+    EXPECT_TRUE(m.boardInputEnabled());
+    // Past the time the answer would have taken.
+    pump(static_cast<int>(std::max<qint64>(0, thinkStart + 6000 - clock.elapsed())));
+    EXPECT_EQ(m.Game()->currentMove, 0);
+    EXPECT_NE(m.list->row(m.list->rowCount() - 1), "Your move!");
+    EXPECT_FALSE(p.computerThinking().thinking());
+    for (const std::string& l : app.problems) ADD_FAILURE() << l;
+}
+
 // "Copy game" puts the game on the application's clipboard (on the offscreen platform one kept
 // in the process); after another move, "Paste position" with a second click brings the copied
 // game back, its moves in the move list. A text with an illegal move is refused on the banner.

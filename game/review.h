@@ -67,8 +67,8 @@ struct SideSummary {
 };
 
 struct ReviewSettings {
-    // Nodes per position: about 50 ms a position natively, so a game of 40 moves (81
-    // positions) takes some 4 s here and well under 15 s in a browser.
+    // Nodes per position: about 60 ms a position natively, so a game of 41 moves (82
+    // positions) takes some 5 s here and 9 s in Chromium, under the 15 s asked of a browser.
     static constexpr int DEFAULT_NODES = 60000;
     // The logistic scale of winChance for this engine's centipawns, fitted to the results of
     // its own games (tools/review_bench/fit_scale.mjs: 136 games of orvane-uci against itself

@@ -345,17 +345,24 @@ void Access::sayEnd() {
     const int state = g->getGameState();
     if (state == GAMESTATE::ALIVE) return;
     endSaid_ = true;
-    platform_.announce(GAMESTATE::message(state));
+    platform_.announce(GAMESTATE::reason(state));
 }
 
 void Access::positionShown() {
     GAME* g = main_.Game();
     if (!g) return;
-    if (g != shownGame_ || g->currentMove < shownMoves_) {
-        // Another game, or moves taken back: nothing to say about them.
+    if (g != shownGame_) {
+        // Another game: nothing to say of its moves.
         shownGame_ = g;
         shownMoves_ = g->currentMove;
         endSaid_ = g->getGameState() != GAMESTATE::ALIVE;
+        return;
+    }
+    if (g->currentMove < shownMoves_) {
+        shownMoves_ = g->currentMove;
+        endSaid_ = g->getGameState() != GAMESTATE::ALIVE;
+        platform_.announce(std::string("Moves taken back, ") + (g->pos.whiteMove ? "White" : "Black") +
+                           " to move");
         return;
     }
     for (int i = std::max(shownMoves_, 0); i < g->currentMove; i++) {

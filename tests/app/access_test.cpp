@@ -185,7 +185,23 @@ TEST_F(AccessTest, TheEndOfTheGameIsSaidWithItsReason) {
         p.advance(100);
     }
     EXPECT_TRUE(said("Black: queen to h4, checkmate"));
-    EXPECT_TRUE(said("Game over, black mates!"));
+    EXPECT_TRUE(said("Black wins: checkmate"));
+}
+
+TEST_F(AccessTest, AStepBackIsSaidAndTheMoveAgainWhenStepping) {
+    twoPersonGame();
+    refreshed();
+    p.typeInto(*access().field(), "e4");
+    p.focus(*access().field());
+    p.pressKey(Key::Enter);
+    ASSERT_TRUE(runUntil([&] { return game().currentMove == 1; }, 300));
+    p.advance(100);
+    m().stepThrough(-1);
+    p.advance(100);
+    EXPECT_EQ(p.announcements().back(), "Moves taken back, White to move");
+    m().stepThrough(1);
+    p.advance(100);
+    EXPECT_EQ(p.announcements().back(), "White: pawn to e4");
 }
 
 TEST(AccessWords, MovesAreSaidInWords) {

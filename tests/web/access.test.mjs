@@ -143,7 +143,7 @@ test("keyboard only, at 1280 x 720: a whole game, axe at the menu, in the game a
   await tabTo(page, (n) => n === "Type a move");
   await page.keyboard.type("Qh4#");
   await page.keyboard.press("Enter");
-  await until("the mate said", async () => /Game over, black mates!/.test(await liveText(page)), 10000);
+  await until("the mate said", async () => /Black wins: checkmate/.test(await liveText(page)), 10000);
   assert.deepEqual(await violations(page), [], "axe at the end of the game");
   await page.screenshot({ path: join(SHOTS, "focus-end-1280x720.png") });
   assert.deepEqual(errors, []);

@@ -13,6 +13,9 @@ namespace {
 constexpr int ASPIRATION_HALF_WIDTH = 20;
 constexpr int FAIL_HIGH_WIDENING = 40;
 constexpr int WINDOW_OPEN = 64000;
+// At full strength a window widens step by step on either side, each step this many times
+// the one before, from the first widening on.
+constexpr int WIDENING_GROWTH = 2;
 // Root moves from this index on, in iterations from this depth on, are reduced when quiet.
 constexpr int ROOT_LMR_FIRST_MOVE = 3;
 constexpr int ROOT_LMR_MIN_DEPTH = 3;
@@ -174,7 +177,7 @@ MOVE SEARCH::iterativeDeepening(MoveList& moves, int maxDepth, int maxNodesLimit
                 // A window that reaches MATE0 cannot widen further: no score reaches it.
                 while (score >= beta && beta < MATE0 && !StopSearch) {
                     beta = std::min(score + d, MATE0);
-                    d = WINDOW_OPEN;
+                    d = fullStrength ? d * WIDENING_GROWTH : WINDOW_OPEN;
                     if (i != 0) needMoreTime = true;
                     bestMove = &m;
                     if (verbose) notifyPV(depth, score, false, true, m);
@@ -184,9 +187,12 @@ MOVE SEARCH::iterativeDeepening(MoveList& moves, int maxDepth, int maxNodesLimit
                 }
                 if (aborted) break;  // m stays the best move, with the score it failed high with
             } else if (i == 0 && score <= alpha) {
-                // Fail low of the first move: open the window below.
+                // Fail low of the first move: open the window below (at full strength step by
+                // step).
+                int d = FAIL_HIGH_WIDENING;
                 while (score <= alpha && alpha > -MATE0 && !StopSearch) {
-                    alpha = std::max(score - WINDOW_OPEN, -MATE0);
+                    alpha = std::max(score - (fullStrength ? d : WINDOW_OPEN), -MATE0);
+                    d *= WIDENING_GROWTH;
                     needMoreTime = true;
                     searchNeedMoreTime = true;
                     if (verbose) notifyPV(depth, score, true, false, m);

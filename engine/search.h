@@ -30,6 +30,9 @@ struct SearchTreeInfo {
     MOVE hashMove;
     MOVE bestMove;     // from, to and promotion of the last move that raised alpha here
     MOVE currentMove;  // the move being searched; the empty move during a null-move search
+    // The move left out by the search of this node that tests whether its hash move is
+    // singular; the empty move otherwise.
+    MOVE excluded;
 };
 
 // One root move with the node count its subtree took in the latest iteration. move points
@@ -164,6 +167,16 @@ public:
     MOVE iterativeDeepening(MoveList& moves, int maxDepth, int maxNodes, bool verbose);
 
     int negaScout(int alpha, int beta, int ply, int depth, int recaptureSquare, bool inCheck);
+    // Parts of negaScout. The null move's reduction in depth units.
+    int nullMoveReduction(int depth, int evalScore, int beta) const;
+    // Whether the hash move of the node at ply, stored deep enough as a lower bound or exact
+    // score, is singular: every other move, searched to half the depth, stays below its stored
+    // score less a margin a ply.
+    bool singularMove(const MOVE& hashMove, int hashScore, int hashDepth, int hashType, int ply, int depth,
+                      int recaptureSquare, bool inCheck);
+    // Whether a move at full strength is left out by late move or static exchange pruning;
+    // knownSee is its exchange value when already worked out, UNKNOWN_SCORE otherwise.
+    bool latePruned(const MOVE& m, int moveIndex, int depth, int victim, int knownSee);
     int quiesce(int alpha, int beta, int ply, int depth, bool inCheck);
 
     // Static exchange evaluation and move ordering.

@@ -63,6 +63,12 @@ constexpr double LMR_TABLE_BASE = 0.75;
 constexpr double LMR_TABLE_DIVISOR = 2.25;
 // Internal iterative reduction: a node this deep without a hash move is searched a ply less.
 constexpr int IIR_MIN_DEPTH = 4 * PLY;
+// Singular extension: from this depth, a hash move stored at most SE_DEPTH_MARGIN shallower
+// as a lower bound or exact score is extended a ply when no other move, searched to half the
+// depth, reaches its score less SE_MARGIN per ply.
+constexpr int SE_MIN_DEPTH = 8 * PLY;
+constexpr int SE_DEPTH_MARGIN = 3 * PLY;
+constexpr int SE_MARGIN = 2;
 
 // The reduction in depth units for a move number (from 1) at a depth in plies, both up to 63.
 const auto LMR_TABLE = [] {
@@ -73,6 +79,11 @@ const auto LMR_TABLE = [] {
                 std::lround(PLY * (LMR_TABLE_BASE + std::log(d) * std::log(n) / LMR_TABLE_DIVISOR)));
     return t;
 }();
+// The full-strength reduction of the move at moveIndex (from 0), leaving at least 2 plies.
+int tableReduction(int depth, int moveIndex, bool pvNode) {
+    const int r = LMR_TABLE[std::min(depth / PLY, 63)][std::min(moveIndex + 1, 63)] - (pvNode ? PLY : 0);
+    return std::clamp(r, 0, depth - 2 * PLY);
+}
 // A move list of the generator's pool, handed back when the handle goes out of scope: on
 // every way out of the function that took it.
 class PooledMoveList {
@@ -118,6 +129,39 @@ bool SEARCH::limitsReached() {
     return aborted;
 }
 
+int SEARCH::nullMoveReduction(int depth, int evalScore, int beta) const {
+    if (!fullStrength) return depth > NULL_MOVE_DEEP ? NULL_MOVE_R_DEEP : NULL_MOVE_R;
+    return NULL_MOVE_R + depth / 3 +
+           PLY * std::min(NULL_MOVE_EVAL_PLIES, (evalScore - beta) / NULL_MOVE_EVAL_STEP);
+}
+
+bool SEARCH::singularMove(const MOVE& hashMove, int hashScore, int hashDepth, int hashType, int ply,
+                          int depth, int recaptureSquare, bool inCheck) {
+    if (depth < SE_MIN_DEPTH || hashDepth < depth - SE_DEPTH_MARGIN ||
+        (hashType != TTEntry::T_GE && hashType != TTEntry::T_EXACT) || std::abs(hashScore) > MATE_LIMIT)
+        return false;
+    SearchTreeInfo& sti = searchTreeInfo[ply];
+    const int singularBeta = hashScore - SE_MARGIN * (depth / PLY);
+    const MOVE storedHashMove = sti.hashMove;
+    sti.excluded = hashMove;
+    const int score = negaScout(singularBeta - 1, singularBeta, ply, depth / 2, recaptureSquare, inCheck);
+    sti.excluded = MOVE();
+    sti.hashMove = storedHashMove;
+    return score < singularBeta;
+}
+
+bool SEARCH::latePruned(const MOVE& m, int moveIndex, int depth, int victim, int knownSee) {
+    const int plies = depth / PLY;
+    if (victim == P::EMPTY) {
+        if (depth < LMP_MAX_DEPTH && moveIndex >= LMP_BASE + plies * plies && !passedPawnPush(pos, m))
+            return true;
+        return SEE(m) < -SEE_QUIET_MARGIN * plies * plies;
+    }
+    if (value(victim) >= value(pos.getPiece(m.from))) return false;
+    const int see = knownSee != UNKNOWN_SCORE ? knownSee : SEE(m);
+    return see < -SEE_CAPTURE_MARGIN * plies;
+}
+
 int SEARCH::negaScout(int alpha, int beta, int ply, int depth, int recaptureSquare, bool inCheck) {
     // Periodic check of the clock and the limits.
     if (limitsReached()) return 0;
@@ -147,17 +191,22 @@ int SEARCH::negaScout(int alpha, int beta, int ply, int depth, int recaptureSqua
 
     SearchTreeInfo& sti = searchTreeInfo[ply];
     const bool pvNode = beta > alpha + 1;
+    // The search of this node without its hash move (see the singular extension): its result
+    // is not this node's and is not stored, nor is a stored one taken.
+    const bool excludedSearch = !sti.excluded.isEmpty();
 
     // Transposition table: a cut-off, or the hash move and the stored evaluation.
     int evalScore = UNKNOWN_SCORE;
     bool haveHashMove = false;
+    int hashScore = 0, hashDepth = -1, hashType = TTEntry::T_EMPTY;
     {
         const TTEntry& e = tt->probe(key);
         if (e.Stype != TTEntry::T_EMPTY) {
-            const int score = e.getScore(ply);
+            const int score = hashScore = e.getScore(ply);
             evalScore = e.evalScore;
-            const int d = e.getDepth();
-            if (beta == alpha + 1 && (d >= depth || d >= (MATE0 - std::abs(score)) * 2) &&
+            const int d = hashDepth = e.getDepth();
+            hashType = e.Stype;
+            if (beta == alpha + 1 && !excludedSearch && (d >= depth || d >= (MATE0 - std::abs(score)) * 2) &&
                 (e.Stype == TTEntry::T_EXACT || (e.Stype == TTEntry::T_GE && score >= beta) ||
                  (e.Stype == TTEntry::T_LE && score <= alpha)))
                 return score;
@@ -186,22 +235,19 @@ int SEARCH::negaScout(int alpha, int beta, int ply, int depth, int recaptureSqua
     sti.currentMove = emptyMove;
 
     // Reverse futility (full strength): far enough above beta that no move will fall below it.
-    if (fullStrength && !pvNode && !inCheck && depth < RFP_MAX_DEPTH && std::abs(beta) <= MATE_LIMIT) {
+    if (fullStrength && !pvNode && !inCheck && !excludedSearch && depth < RFP_MAX_DEPTH &&
+        std::abs(beta) <= MATE_LIMIT) {
         if (evalScore == UNKNOWN_SCORE) evalScore = ev.evalPos(pos);
         if (evalScore - RFP_MARGIN * (depth / PLY) >= beta && !mg.canTakeKing(pos)) return evalScore;
     }
 
     // Null move, with detection of a threat against a reduced move.
-    if (nullMoveWindow(ply, depth, beta, inCheck)) {
+    if (nullMoveWindow(ply, depth, beta, inCheck) && !excludedSearch) {
         if (mg.canTakeKing(pos)) return MATE0 - ply;
         const bool white = pos.whiteMove;
         if (fullStrength && evalScore == UNKNOWN_SCORE) evalScore = ev.evalPos(pos);
         if (nullMoveMaterial() && (!fullStrength || evalScore >= beta)) {
-            const int R = fullStrength ? NULL_MOVE_R + depth / 3 +
-                                             PLY * std::min(NULL_MOVE_EVAL_PLIES,
-                                                            (evalScore - beta) / NULL_MOVE_EVAL_STEP)
-                          : depth > NULL_MOVE_DEEP ? NULL_MOVE_R_DEEP
-                                                   : NULL_MOVE_R;
+            const int R = nullMoveReduction(depth, evalScore, beta);
             pos.setWhiteMove(!white);
             const int epSquare = pos.getEpSquare();
             pos.setEpSquare(-1);
@@ -253,7 +299,8 @@ int SEARCH::negaScout(int alpha, int beta, int ply, int depth, int recaptureSqua
     // Internal iterative deepening for a node without a hash move; at full strength such a
     // node is searched a ply less instead.
     if (fullStrength) {
-        if (depth >= IIR_MIN_DEPTH && (!haveHashMove || sti.hashMove.isEmpty())) depth -= PLY;
+        if (depth >= IIR_MIN_DEPTH && !excludedSearch && (!haveHashMove || sti.hashMove.isEmpty()))
+            depth -= PLY;
     } else if (depth > IID_MIN_DEPTH && (!haveHashMove || sti.hashMove.isEmpty())) {
         const bool nullWindow = beta == alpha + 1;
         if (!nullWindow || depth > IID_NULL_WINDOW_MIN_DEPTH) {
@@ -280,6 +327,13 @@ int SEARCH::negaScout(int alpha, int beta, int ply, int depth, int recaptureSqua
         scoreMoveList(*list, ply, 0);
         scored = true;
     }
+
+    // Singular extension (full strength): the hash move is extended when every other move,
+    // searched to half the depth, stays below its stored score by a margin.
+    const bool singular =
+        fullStrength && hashSelected && !excludedSearch && ply > 0 &&
+        singularMove(list->m[0], hashScore, hashDepth, hashType, ply, depth, recaptureSquare, inCheck);
+    if (aborted) return 0;
 
     // Move loop state.
     UNDOINFO& ui = sti.undoInfo;
@@ -312,6 +366,7 @@ int SEARCH::negaScout(int alpha, int beta, int ply, int depth, int recaptureSqua
         MOVE& m = list->m[i];
         const int victim = pos.getPiece(m.to);
         if (victim == enemyKing) return MATE0 - ply;
+        if (excludedSearch && m.equalsMove(sti.excluded)) continue;
         const bool capture = victim != P::EMPTY;
         const bool promotion = m.promoteTo != P::EMPTY;
         int childRecapture = -1;
@@ -323,9 +378,9 @@ int SEARCH::negaScout(int alpha, int beta, int ply, int depth, int recaptureSqua
             if (std::abs(see) < EVEN_EXCHANGE) childRecapture = m.to;  // an even exchange
         }
 
-        // Recapture and pawn-ending extensions.
-        int moveExtend = 0;
-        if (posExtend == 0) {
+        // Singular, recapture and pawn-ending extensions.
+        int moveExtend = singular && i == 0 ? PLY : 0;
+        if (posExtend == 0 && moveExtend == 0) {
             if (m.to == recaptureSquare) {
                 if (!seeKnown) see = SEE(m);
                 if (see > value(victim) - EVEN_EXCHANGE) moveExtend = PLY;
@@ -341,32 +396,18 @@ int SEARCH::negaScout(int alpha, int beta, int ply, int depth, int recaptureSqua
         int score;
         // Late move and static exchange pruning (full strength).
         if (fullStrength && !pvNode && !inCheck && haveLegal && best > -MATE_LIMIT && !checks && !promotion &&
-            depth < SEE_PRUNE_MAX_DEPTH) {
-            const int plies = depth / PLY;
-            if (!capture) {
-                if (depth < LMP_MAX_DEPTH && i >= LMP_BASE + plies * plies && !passedPawnPush(pos, m))
-                    continue;
-                if (SEE(m) < -SEE_QUIET_MARGIN * plies * plies) continue;
-            } else if (value(victim) < value(pos.getPiece(m.from))) {
-                if (!seeKnown) see = SEE(m);
-                if (see < -SEE_CAPTURE_MARGIN * plies) continue;
-            }
-        }
+            depth < SEE_PRUNE_MAX_DEPTH && latePruned(m, i, depth, victim, seeKnown ? see : UNKNOWN_SCORE))
+            continue;
         if (prune && reducible && haveLegal && !checks && !passedPawnPush(pos, m)) {
             score = futilityScore;  // not searched
         } else {
             const int extend = posExtend > moveExtend ? posExtend : moveExtend;
             int lmr = 0;
-            if (fullStrength) {
-                if (depth >= LMR_MIN_DEPTH && i >= LMR_FIRST_MOVE && reducible && extend == 0 && !checks &&
-                    !passedPawnPush(pos, m)) {
-                    lmr = LMR_TABLE[std::min(depth / PLY, 63)][std::min(i + 1, 63)] - (pvNode ? PLY : 0);
-                    lmr = std::clamp(lmr, 0, depth - 2 * PLY);
-                }
-            } else if (depth >= LMR_MIN_DEPTH && reducible && extend == 0 && !checks &&
-                       !passedPawnPush(pos, m)) {
-                reducedCount++;
-                lmr = lmrReduction(depth, reducedCount);
+            if (depth >= LMR_MIN_DEPTH && reducible && extend == 0 && !checks && !passedPawnPush(pos, m)) {
+                if (!fullStrength)
+                    lmr = lmrReduction(depth, ++reducedCount);
+                else if (i >= LMR_FIRST_MOVE)
+                    lmr = tableReduction(depth, i, pvNode);
             }
             (*posHashList)[posHashListSize++] = pos.zobristHash();
             pos.makeMove(m, ui);
@@ -403,13 +444,15 @@ int SEARCH::negaScout(int alpha, int beta, int ply, int depth, int recaptureSqua
                     if (pos.getPiece(list->m[j].to) == P::EMPTY)
                         ht.addFail(pos, list->m[j], depth / plyScale);
             }
-            tt->insert(key, m, TTEntry::T_GE, ply, depth, evalScore);
+            if (!excludedSearch) tt->insert(key, m, TTEntry::T_GE, ply, depth, evalScore);
             return alpha;
         }
         b = alpha + 1;
     }
 
     // No legal move: stalemate (a mate is the illegal score); otherwise the result is stored.
+    // Without its hash move a node may have no other: then that move is singular.
+    if (excludedSearch) return haveLegal ? best : alpha;
     if (!haveLegal && !inCheck) return 0;  // stalemate
     if (bestIndex >= 0) {
         tt->insert(key, list->m[bestIndex], TTEntry::T_EXACT, ply, depth, evalScore);

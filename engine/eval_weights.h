@@ -1,5 +1,6 @@
 // The weights of the evaluation's terms, as one set. An EVALUATE scores with the set it was
-// built with, defaultEvalWeights unless told otherwise. Material and the
+// built with, defaultEvalWeights unless told otherwise: the levels play with it, the
+// full-strength player with fullStrengthEvalWeights. Material and the
 // piece-square tables themselves are kept by POSITION as it moves and are not part of a
 // set; materialAdjust and tempo are the set's corrections on top of them.
 #pragma once
@@ -78,6 +79,8 @@ struct EvalWeights {
 };
 
 inline constexpr EvalWeights defaultEvalWeights{};
+// The full-strength player's set, fitted to game results by tools/tune.
+extern const EvalWeights fullStrengthEvalWeights;
 
 // Every weight of a set by name, in declaration order, as a run of ints (one for a single
 // weight): the tuner's parameters and the names of its output.

@@ -39,9 +39,8 @@ void COMP_PLAYER::Init1() {
     tt.emplace(reg.TranspositionTable.clone());
     if (fullStrength) {
         tt->limitSizeBits(FULL_STRENGTH_TT_BITS);
-        // The evaluation's caches serve every player of the registry; bounded, they give the
-        // same scores, so the levels play as before.
-        reg.Evaluate.limitCaches(EVALUATE::BOUNDED_PAWN_CACHE_BITS, EVALUATE::BOUNDED_KING_SAFETY_CACHE_BITS);
+        reg.FullStrengthEvaluate.limitCaches(EVALUATE::BOUNDED_PAWN_CACHE_BITS,
+                                             EVALUATE::BOUNDED_KING_SAFETY_CACHE_BITS);
     } else if (reg.playerTableBits > 0) {
         tt->limitSizeBits(reg.playerTableBits);
     }
@@ -73,7 +72,7 @@ void COMP_PLAYER::clearTT() {
     // evaluation's caches. A new game starts from none of it, so that the same position
     // searched in two new games gives the same tree.
     reg.KillerTable.Init1();
-    reg.Evaluate.ClearHash();
+    reg.clearEvaluationCaches();
 }
 
 std::string COMP_PLAYER::getCommand(const POSITION& position) {
@@ -126,7 +125,8 @@ std::string COMP_PLAYER::answer(const POSITION& position, const std::vector<uint
         limits.stopFlag = stopFlag;
         SearchListener listener;
         listener.running = [this](SEARCH* s) { currentSearch = s; };
-        const SearchResult r = SEARCH::run(reg.searchParts(), pos, posHashList, moves, *tt, limits, listener);
+        const SearchResult r =
+            SEARCH::run(reg.searchParts(fullStrength), pos, posHashList, moves, *tt, limits, listener);
         best = randomMode ? semiRandomMove(r.best, moves) : r.best;
         if (!randomMode) lastSearchNodes = r.nodes;
     }

@@ -53,7 +53,9 @@ public:
     HASH Hash;
     POSITION Position{Hash};
     BITBOARD BitBoard{log};
-    EVALUATE Evaluate{BitBoard, Kpk, blocks};
+    EVALUATE Evaluate{BitBoard, Kpk, blocks};  // the levels' evaluation
+    // The full-strength player's: its own weights, so its own caches.
+    EVALUATE FullStrengthEvaluate{BitBoard, Kpk, blocks, fullStrengthEvalWeights};
     MOVEGEN MoveGen{BitBoard};
     TEXTIO TextIO{Position, MoveGen, log};
     KILLERTABLE KillerTable;
@@ -90,6 +92,7 @@ public:
     void stage2() {
         BitBoard.Init2();
         Evaluate.initAll();
+        FullStrengthEvaluate.initAll();
         KillerTable.Init1();
         History.creaHistory();
         ComputerPlayer.Init1();
@@ -103,12 +106,23 @@ public:
     static constexpr int DEVICE_PLAYER_TABLE_BITS = 22;
     void boundForDevice() {
         playerTableBits = DEVICE_PLAYER_TABLE_BITS;
-        Evaluate.limitCaches(EVALUATE::BOUNDED_PAWN_CACHE_BITS, EVALUATE::BOUNDED_KING_SAFETY_CACHE_BITS);
+        limitEvaluationCaches(EVALUATE::BOUNDED_PAWN_CACHE_BITS, EVALUATE::BOUNDED_KING_SAFETY_CACHE_BITS);
     }
     bool stage2Done() const { return BitBoard.InitWas2; }
     bool stage3Done() const { return Book.numBookMoves >= 0; }
-    // What a search works with (SEARCH::run).
-    SearchParts searchParts() { return {MoveGen, Evaluate, TextIO, KillerTable, History, log, clock}; }
+    // What a search works with (SEARCH::run): a level's or the full-strength player's.
+    EVALUATE& evaluation(bool fullStrength) { return fullStrength ? FullStrengthEvaluate : Evaluate; }
+    SearchParts searchParts(bool fullStrength = false) {
+        return {MoveGen, evaluation(fullStrength), TextIO, KillerTable, History, log, clock};
+    }
+    void clearEvaluationCaches() {
+        Evaluate.ClearHash();
+        FullStrengthEvaluate.ClearHash();
+    }
+    void limitEvaluationCaches(int pawnBits, int kingSafetyBits) {
+        Evaluate.limitCaches(pawnBits, kingSafetyBits);
+        FullStrengthEvaluate.limitCaches(pawnBits, kingSafetyBits);
+    }
     void initAll() {
         stage1();
         stage2();
@@ -129,7 +143,7 @@ inline FreshSearch searchFromNewGame(Registry& reg, const POSITION& pos, int max
                                      bool fullStrength = false) {
     TRANSP_TABLE tt = reg.TranspositionTable.clone();
     reg.KillerTable.Init1();
-    reg.Evaluate.ClearHash();
+    reg.clearEvaluationCaches();
     tt.nextGeneration();
     MoveList moves;
     POSITION p = pos;
@@ -139,7 +153,7 @@ inline FreshSearch searchFromNewGame(Registry& reg, const POSITION& pos, int max
     limits.maxDepth = maxDepth;
     limits.maxNodes = maxNodes;
     limits.fullStrength = fullStrength;
-    const SearchResult r = SEARCH::run(reg.searchParts(), pos, {}, moves, tt, limits);
+    const SearchResult r = SEARCH::run(reg.searchParts(fullStrength), pos, {}, moves, tt, limits);
     return {true, r.best, r.nodes};
 }
 

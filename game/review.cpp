@@ -114,7 +114,7 @@ std::unique_ptr<GAME_REVIEW> GAME_REVIEW::make(std::string_view startFEN, const 
         return nullptr;
     };
     auto r = makeRegistry(REGISTRY_SEED);
-    r->Evaluate.limitCaches(EVALUATE::BOUNDED_PAWN_CACHE_BITS, EVALUATE::BOUNDED_KING_SAFETY_CACHE_BITS);
+    r->limitEvaluationCaches(EVALUATE::BOUNDED_PAWN_CACHE_BITS, EVALUATE::BOUNDED_KING_SAFETY_CACHE_BITS);
     const FenResult fen = r->TextIO.readFEN(startFEN);
     if (!fen) return refuse("the start position does not read: " + fen.error);
     // The moves as this engine knows them: from, to and promotion of a legal move.
@@ -157,7 +157,7 @@ bool GAME_REVIEW::step(const std::atomic<bool>* stop) {
     tt.clearTable();
     tt.nextGeneration();
     reg.KillerTable.Init1();
-    reg.Evaluate.ClearHash();
+    reg.clearEvaluationCaches();
 
     SearchLimits limits = COMP_PLAYER::fullStrengthLimits();
     limits.maxNodes = settings_.nodesPerPosition;
@@ -166,7 +166,7 @@ bool GAME_REVIEW::step(const std::atomic<bool>* stop) {
     limits.hardNodes = 4LL * settings_.nodesPerPosition;
     limits.stopFlag = stop;
     const std::vector<uint32_t> history(keys_.begin(), keys_.begin() + static_cast<std::ptrdiff_t>(ply));
-    const SearchResult r = SEARCH::run(reg.searchParts(), pos, history, moves, tt, limits);
+    const SearchResult r = SEARCH::run(reg.searchParts(limits.fullStrength), pos, history, moves, tt, limits);
     if (stop && stop->load()) return false;
 
     e.best = r.best;

@@ -5,7 +5,9 @@
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "evaluate.h"
@@ -133,9 +135,25 @@ protected:
 Registry* EvaluateSymmetryTest::reg = nullptr;
 std::vector<POSITION>* EvaluateSymmetryTest::positions = nullptr;
 
-TEST_F(EvaluateSymmetryTest, MirroredTwinScoresTheSameForTheSideToMove) {
+// Every weight moved off its default by a different amount, so that a weight used for one
+// colour only, or with a colour's own index, shows even where the real sets agree.
+EvalWeights shiftedWeights() {
+    EvalWeights w = defaultEvalWeights;
+    int i = 0;
+    forEachWeight(w, [&](std::string_view, std::span<int> run) {
+        for (int& v : run) v += 1 + (i++ * 7) % 23;
+    });
+    return w;
+}
+const EvalWeights shiftedEvalWeights = shiftedWeights();
+
+class EvaluateSetSymmetryTest : public EvaluateSymmetryTest,
+                                public ::testing::WithParamInterface<const EvalWeights*> {};
+
+TEST_P(EvaluateSetSymmetryTest, MirroredTwinScoresTheSameForTheSideToMove) {
     ASSERT_GT(positions->size(), 5000u);
-    EVALUATE& ev = reg->Evaluate;
+    EVALUATE ev(reg->BitBoard, reg->Kpk, {}, *GetParam());
+    ev.initAll();
     int failures = 0;
     for (const POSITION& pos : *positions) {
         const POSITION twin = mirrored(reg->Position, pos);
@@ -153,6 +171,15 @@ TEST_F(EvaluateSymmetryTest, MirroredTwinScoresTheSameForTheSideToMove) {
     }
     EXPECT_EQ(failures, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Sets, EvaluateSetSymmetryTest,
+                         ::testing::Values(&defaultEvalWeights, &fullStrengthEvalWeights,
+                                           &shiftedEvalWeights),
+                         [](const ::testing::TestParamInfo<const EvalWeights*>& info) {
+                             return std::string(info.param == &defaultEvalWeights        ? "Default"
+                                                : info.param == &fullStrengthEvalWeights ? "FullStrength"
+                                                                                         : "Shifted");
+                         });
 
 // The endgame rules alone, for any score handed in: the twin with the opposite score gets
 // the opposite result.

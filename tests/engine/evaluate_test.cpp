@@ -328,3 +328,53 @@ TEST_F(EvaluateTest, KingAndPawnLookupMirrorsToTheASide) {
 
 }  // namespace
 }  // namespace orvane
+
+namespace orvane {
+namespace {
+
+// The set's own terms: the side to move's bonus and the piece values' correction, both
+// before the endgame rules.
+TEST_F(EvaluateTest, TempoAndMaterialCorrectionOfASet) {
+    EvalWeights w = defaultEvalWeights;
+    w.tempo = 9;
+    w.materialAdjust = {40, 0, -7, 3, 5};  // queen, rook, bishop, knight, pawn
+    EVALUATE ev(reg->BitBoard, reg->Kpk, {}, w);
+    ev.initAll();
+    struct Case {
+        const char* fen;
+        int materialChange;  // of the material term (White's view) against the default set
+        int scoreChange;     // of the score (side to move)
+    };
+    const Case cases[] = {
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 9, 9},
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQkq - 0 1", -9, 9},
+        // White three pawns, two bishops and a knight against a queen
+        {"4k3/8/8/8/q7/8/PPP5/2BBK1N1 w - - 0 1", 9 + 3 * 5 - 2 * 7 + 3 - 40, 9 + 3 * 5 - 2 * 7 + 3 - 40},
+        {"4k3/8/8/8/8/8/8/4KN2 b - - 0 1", -9 + 3, 0},  // a knight alone: still a draw
+    };
+    for (const Case& c : cases) {
+        const POSITION pos = fen(c.fen);
+        const EvalBreakdown a = ev.evalBreakdown(pos), d = reg->Evaluate.evalBreakdown(pos);
+        EXPECT_EQ(a.material - d.material, c.materialChange) << c.fen;
+        EXPECT_EQ(a.score - d.score, c.scoreChange) << c.fen;
+    }
+}
+
+// The levels search with the default set, the full-strength player with its own set, each
+// with caches of its own.
+TEST_F(EvaluateTest, TheRegistryKeepsOneEvaluationPerSet) {
+    EXPECT_EQ(&reg->searchParts().evaluate, &reg->Evaluate);
+    EXPECT_EQ(&reg->searchParts(false).evaluate.evalWeights(), &defaultEvalWeights);
+    EXPECT_EQ(&reg->searchParts(true).evaluate, &reg->FullStrengthEvaluate);
+    EXPECT_EQ(&reg->searchParts(true).evaluate.evalWeights(), &fullStrengthEvalWeights);
+
+    reg->clearEvaluationCaches();
+    eval(fen("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1"));
+    EXPECT_GT(reg->Evaluate.pawnHashPages(), 0u);
+    EXPECT_EQ(reg->FullStrengthEvaluate.pawnHashPages(), 0u);
+    reg->clearEvaluationCaches();
+    EXPECT_EQ(reg->Evaluate.pawnHashPages(), 0u);
+}
+
+}  // namespace
+}  // namespace orvane

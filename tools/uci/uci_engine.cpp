@@ -115,7 +115,7 @@ UciEngine::UciEngine(Output output)
       reg(makeRegistry(1, largeBlockSource())),
       tt(reg->TranspositionTable.clone()),
       pos(reg->TextIO.readFEN(TEXTIO::startPosFEN).pos.value()) {
-    reg->Evaluate.limitCaches(PAWN_CACHE_BITS, KING_SAFETY_CACHE_BITS);
+    reg->limitEvaluationCaches(PAWN_CACHE_BITS, KING_SAFETY_CACHE_BITS);
     tt->setSizeBits(hashBits(hashMB));
     uciElo = highestElo(strengths);
     tt->shareBetweenThreads();
@@ -226,8 +226,8 @@ void UciEngine::newGame() {
 
 void UciEngine::clearHash() {
     tt->clearTable();
-    reg->Evaluate.ClearHash();
-    for (auto& h : helpers) h->reg->Evaluate.ClearHash();
+    reg->clearEvaluationCaches();
+    for (auto& h : helpers) h->reg->clearEvaluationCaches();
 }
 
 void UciEngine::setThreads(int n) {
@@ -235,7 +235,7 @@ void UciEngine::setThreads(int n) {
     while (static_cast<int>(helpers.size()) < n - 1) {
         auto h = std::make_unique<Helper>();
         h->reg = makeRegistry(helpers.size() + 2, largeBlockSource());
-        h->reg->Evaluate.limitCaches(PAWN_CACHE_BITS, KING_SAFETY_CACHE_BITS);
+        h->reg->limitEvaluationCaches(PAWN_CACHE_BITS, KING_SAFETY_CACHE_BITS);
         helpers.push_back(std::move(h));
     }
 }
@@ -260,7 +260,8 @@ void UciEngine::startHelpers(const Job& job) {
                 helper->liveNodes.store(running->nodeCount(), std::memory_order_relaxed);
             };
             helper->nodes =
-                SEARCH::run(helper->reg->searchParts(), pos, hashList, moves, *tt, limits, listener).nodes;
+                SEARCH::run(helper->reg->searchParts(strong), pos, hashList, moves, *tt, limits, listener)
+                    .nodes;
         });
     }
 }
@@ -618,8 +619,8 @@ void UciEngine::runSearch(Job job) {
             const bool helped = !job.appLimits && !helpers.empty() && job.hardNodes < 0;
             if (helped) startHelpers(job);
             run.helpersRunning = helped;
-            const SearchResult r =
-                SEARCH::run(reg->searchParts(), job.pos, job.hashList, job.moves, *tt, limits, listener);
+            const SearchResult r = SEARCH::run(reg->searchParts(job.strong), job.pos, job.hashList, job.moves,
+                                               *tt, limits, listener);
             run.helpersRunning = false;
             best = r.best;
             run.nodesBefore += r.nodes;
@@ -680,7 +681,7 @@ MOVE UciEngine::searchLines(Job& job, Progress& run, const SearchListener& liste
             // they are given.
             limits.bestFirst = depth == 1 && k == 0;
             const SearchResult r =
-                SEARCH::run(reg->searchParts(), job.pos, job.hashList, rest, *tt, limits, listener);
+                SEARCH::run(reg->searchParts(job.strong), job.pos, job.hashList, rest, *tt, limits, listener);
             if (limits.bestFirst) job.moves = rest;
             const MOVE m = r.best;
             run.nodesBefore += r.nodes;

@@ -148,7 +148,7 @@ void Access::nameControls() {
     }
     give(options.optionsButton(), AccessRole::Button, "Game options", game);
     give(m.menuBTN, AccessRole::Button, "Menu", game);
-    give(m.pieceSwapMC, AccessRole::Button, std::string("Piece look: ") + pieceLook(m.pieceType).caption,
+    give(m.pieceSwapMC, AccessRole::Button, std::string("Piece look: ") + pieceLook(m.board().look()).caption,
          game);
     give(m.moreGamesMc, AccessRole::Button, "More games", game);
     if (m.list) give(m.list, AccessRole::List, "Moves");
@@ -245,27 +245,29 @@ void Access::nameControls() {
 
 void Access::nameSquares() {
     Main& m = main_;
-    if (m.squares.size() != 64) return;
+    if (m.board().squaresShown().size() != 64) return;
     std::string onCell[8][8];
     bool target[8][8] = {};
     int column = 0;
     int row = 0;
-    for (const GraphicPtr& p : m.piecesArray) {
+    for (const GraphicPtr& p : m.board().pieces()) {
         give(p, AccessRole::Hidden);
         if (p->parent() && cellOf(*p, column, row)) onCell[column][row] = p->kind();
     }
-    for (const GraphicPtr& e : m.effectedArray) {
+    for (const GraphicPtr& e : m.board().targets()) {
         give(e, AccessRole::Hidden);
         if (cellOf(*e, column, row)) target[column][row] = true;
     }
-    for (const GraphicPtr& g : m.missingPiecesArray) give(g, AccessRole::Hidden);
-    for (const GraphicPtr& g : m.coordinates) give(g, AccessRole::Hidden);
-    for (const GraphicPtr& g : {m.cursor, m.lastMoveFrom, m.lastMoveTo, m.checkMark})
+    for (const GraphicPtr& g : m.board().trays()) give(g, AccessRole::Hidden);
+    for (const GraphicPtr& g : m.board().coordinateTexts()) give(g, AccessRole::Hidden);
+    for (const GraphicPtr& g : {m.board().cursorShown(), m.board().lastMoveFromMark(),
+                                m.board().lastMoveToMark(), m.board().checkMarkShown()})
         give(g, AccessRole::Hidden);
     // A piece picked up shows its targets; the cursor alone marks the computer's last move.
     int selColumn = -1;
     int selRow = -1;
-    if (m.cursor && m.cursor->parent() && !m.effectedArray.empty()) cellOf(*m.cursor, selColumn, selRow);
+    if (m.board().cursorShown() && m.board().cursorShown()->parent() && !m.board().targets().empty())
+        cellOf(*m.board().cursorShown(), selColumn, selRow);
     MenuService* menu = m.services().menu.get();
     const bool menuOpen = (menu && menu->isOpen() && m.menuContainer && m.menuContainer->visible()) ||
                           (m.reviewScreen() && m.reviewScreen()->isOpen());
@@ -276,7 +278,7 @@ void Access::nameSquares() {
             const int rank = reverse ? j + 1 : 8 - j;
             const std::string square{static_cast<char>('a' + file), static_cast<char>('0' + rank)};
             const bool focusHere = i == focusColumn_ && j == focusRow_;
-            m.squares[static_cast<std::size_t>(8 * i + j)]->setAccess(
+            m.board().squaresShown()[static_cast<std::size_t>(8 * i + j)]->setAccess(
                 {.role = AccessRole::Cell,
                  .name = squareName(square, onCell[i][j], i == selColumn && j == selRow, target[i][j]),
                  .tabStop = focusHere && !menuOpen});
@@ -293,7 +295,7 @@ void Access::placeField() {
         m.guiContainer->addChild(field_);
         field_->setVisible(true);
     }
-    const platform::Rect& l = m.boardSide.list;
+    const platform::Rect& l = m.board().side().list;
     const double h = std::min(32.0, l.height / 3);
     field_->setPosition(l.x, l.y);
     field_->setSize(l.width, h);
@@ -316,7 +318,7 @@ void Access::followChoices() {
     Main& m = main_;
     const bool open = m.promotionOpen() || m.drawClaimOpen();
     Graphic* now = platform_.focused();
-    const bool onBoard = now && (std::any_of(m.squares.begin(), m.squares.end(),
+    const bool onBoard = now && (std::any_of(m.board().squaresShown().begin(), m.board().squaresShown().end(),
                                              [now](const GraphicPtr& s) { return s.get() == now; }) ||
                                  now == field_.get());
     if (open && !choiceWasOpen_ && onBoard) {
@@ -376,8 +378,8 @@ void Access::positionShown() {
 }
 
 Graphic* Access::focusSquare() const {
-    if (main_.squares.size() != 64) return nullptr;
-    return main_.squares[static_cast<std::size_t>(8 * focusColumn_ + focusRow_)].get();
+    if (main_.board().squaresShown().size() != 64) return nullptr;
+    return main_.board().squaresShown()[static_cast<std::size_t>(8 * focusColumn_ + focusRow_)].get();
 }
 
 void Access::moveFocus(int column, int row, bool take) {
@@ -395,9 +397,9 @@ bool Access::onKey(Key key, Graphic* focused) {
             m.promotionTap("");
         } else if (m.drawClaimOpen()) {
             m.drawClaimTap({-1e6, -1e6});
-        } else if (!m.effectedArray.empty()) {
-            m.removeEffected();
-            m.ShowCursor("");
+        } else if (!m.board().targets().empty()) {
+            m.board().removeEffected();
+            m.board().ShowCursor("");
         } else {
             return false;
         }
@@ -405,10 +407,10 @@ bool Access::onKey(Key key, Graphic* focused) {
         return true;
     }
     if (!focused) return false;
-    const auto sq = std::find_if(m.squares.begin(), m.squares.end(),
+    const auto sq = std::find_if(m.board().squaresShown().begin(), m.board().squaresShown().end(),
                                  [focused](const GraphicPtr& s) { return s.get() == focused; });
-    if (sq != m.squares.end()) {
-        const int k = static_cast<int>(sq - m.squares.begin());
+    if (sq != m.board().squaresShown().end()) {
+        const int k = static_cast<int>(sq - m.board().squaresShown().begin());
         int column = k / 8;
         int row = k % 8;
         switch (key) {
@@ -483,8 +485,8 @@ void Access::moveTyped(const std::string& text) {
     const std::string u = TEXTIO::moveToUCIString(std::get<MOVE>(read));
     m.closePromotion();
     m.closeDrawClaim();
-    m.removeEffected();
-    m.ShowCursor("");
+    m.board().removeEffected();
+    m.board().ShowCursor("");
     field_->setText("");
     // A move that allows a draw claim waits for the choice, as it does when tapped.
     if (!m.offerDrawClaim(u)) m.moveTo() = u;

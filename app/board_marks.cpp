@@ -1,31 +1,13 @@
-// The board's marks of Main that a selection leaves alone: the two squares of the last move,
-// the square of a king in check, and the file letters and rank digits along the board's edge,
-// which follow the board's turn. They lie above the squares and below everything else.
+// The board's marks that a selection leaves alone, as Main gives them to the board view: the
+// two squares of the last move and the square of a king in check; and the slide and the sound
+// of a move shown for the first time.
 #include "main_controller.h"
 
 namespace orvane::app {
 
-using platform::GraphicPtr;
-
-void Main::placeMark(GraphicPtr& mark, const char* kind, int sq) {
-    int column = 0;
-    int row = 0;
-    if (sq < 0 || !squareCell(TEXTIO::squareToString(sq), column, row)) {
-        if (mark) mark->setVisible(false);
-        return;
-    }
-    if (!mark) {
-        mark = platform_.createGraphic(kind);
-        mark->setSize(cell, cell);
-        guiContainer->addChildAt(mark, guiContainer->childIndex(*boardGrid) + 1);
-    }
-    mark->setPosition(boardLeft + cell * column, boardTop + cell * row);
-    mark->setVisible(true);
-}
-
 void Main::showBoardMarks() {
     GAME* g = Game();
-    if (!g || squares.empty()) return;
+    if (!g || !board_.drawn()) return;
     int from = -1;
     int to = -1;
     if (g->currentMove > 0 && g->currentMove <= static_cast<int>(g->moveList.size())) {
@@ -51,26 +33,7 @@ void Main::showBoardMarks() {
                                                                           : "MOVE");
         }
     }
-    placeMark(lastMoveFrom, "lastMoveMc", from);
-    placeMark(lastMoveTo, "lastMoveMc", to);
-    placeMark(checkMark, "checkMc", reg_->MoveGen.inCheck(g->pos) ? g->pos.getKingSq(g->pos.whiteMove) : -1);
-
-    // Letters in the bottom row's corners, digits in the left column's, as the board is turned.
-    if (coordinates.empty()) {
-        for (int i = 0; i < 16; i++) {
-            GraphicPtr c = platform_.createGraphic("coordMc");
-            guiContainer->addChildAt(c, guiContainer->childIndex(*boardGrid) + 1);
-            coordinates.push_back(c);
-        }
-    }
-    for (int i = 0; i < 8; i++) {
-        const GraphicPtr& file = coordinates[static_cast<size_t>(i)];
-        const GraphicPtr& rank = coordinates[static_cast<size_t>(8 + i)];
-        file->setText(std::string(1, static_cast<char>(boardTurned() ? 'h' - i : 'a' + i)));
-        file->setPosition(boardLeft + cell * i + cell - file->width(), boardTop + cell * 8 - file->height());
-        rank->setText(std::string(1, static_cast<char>(boardTurned() ? '1' + i : '8' - i)));
-        rank->setPosition(boardLeft, boardTop + cell * i);
-    }
+    board_.showMarks(from, to, reg_->MoveGen.inCheck(g->pos) ? g->pos.getKingSq(g->pos.whiteMove) : -1);
 }
 
 }  // namespace orvane::app

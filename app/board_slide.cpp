@@ -45,7 +45,7 @@ void Main::slideLastMove() {
     const auto placeOf = [this](int sq, Point& at) {
         int column = 0;
         int row = 0;
-        if (!squareCell(TEXTIO::squareToString(sq), column, row)) return false;
+        if (!board_.squareCell(TEXTIO::squareToString(sq), column, row)) return false;
         at = {boardLeft + cell * column, boardTop + cell * row};
         return true;
     };
@@ -53,14 +53,14 @@ void Main::slideLastMove() {
     const auto graphicOn = [&](int sq) -> GraphicPtr {
         Point at;
         if (!placeOf(sq, at)) return nullptr;
-        for (const GraphicPtr& p : piecesArray)
+        for (const GraphicPtr& p : board_.pieces())
             if (p->x() == at.x && p->y() == at.y) return p;
         return nullptr;
     };
     const auto newPiece = [this](int code, Point at) {
         GraphicPtr p = platform_.createGraphic(pieceKind(pieceKey(code)));
         p->setPosition(at.x, at.y);
-        p->setStateLabel(pieceLook(pieceType).name);
+        p->setStateLabel(pieceLook(board_.look()).name);
         return p;
     };
 
@@ -114,9 +114,9 @@ void Main::slideLastMove() {
             continue;
         }
         const std::string kind = pieceKind(key);
-        const auto it = std::find_if(missingPiecesArray.rbegin(), missingPiecesArray.rend(),
+        const auto it = std::find_if(board_.trays().rbegin(), board_.trays().rend(),
                                      [&](const GraphicPtr& t) { return t->kind() == kind && t->visible(); });
-        if (it == missingPiecesArray.rend()) continue;
+        if (it == board_.trays().rend()) continue;
         (*it)->setVisible(false);
         s->shown.push_back(*it);
     }
@@ -155,16 +155,17 @@ void Main::endSlide() {
         return std::any_of(s->movers.begin(), s->movers.end(),
                            [&](const Slide::Mover& mv) { return mv.graphic == p; });
     };
-    for (std::size_t k = 0; k < piecesArray.size(); k++) {
-        const GraphicPtr& p = piecesArray[k];
+    for (std::size_t k = 0; k < board_.pieces().size(); k++) {
+        const GraphicPtr& p = board_.pieces()[k];
         if (!moved(p) || p->parent() != guiContainer.get()) continue;
         if (k > 0) {
-            guiContainer->setChildIndex(*p, guiContainer->childIndex(*piecesArray[k - 1]) + 1);
+            guiContainer->setChildIndex(*p, guiContainer->childIndex(*board_.pieces()[k - 1]) + 1);
             continue;
         }
-        const auto below = std::find_if(piecesArray.begin(), piecesArray.end(),
+        const auto below = std::find_if(board_.pieces().begin(), board_.pieces().end(),
                                         [&](const GraphicPtr& q) { return !moved(q); });
-        if (below != piecesArray.end()) guiContainer->setChildIndex(*p, guiContainer->childIndex(**below));
+        if (below != board_.pieces().end())
+            guiContainer->setChildIndex(*p, guiContainer->childIndex(**below));
     }
 }
 

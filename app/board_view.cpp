@@ -1,12 +1,15 @@
-// The board view of Main: squares, pieces in their looks, seen from either side, the captured-pieces trays,
-// the cursor and target highlights, the touch input that prepares the user's move, the move list and the
-// board-side controls.
+// The board view: squares, pieces in their looks seen from either side, the captured-pieces
+// trays, the cursor and target highlights, and the marks that a selection leaves alone (the
+// last move's squares, the checked king's square, the coordinates). The marks lie above the
+// squares and below everything else.
+#include "board_view.h"
+
 #include <algorithm>
 #include <cmath>
 
 #include "board_pieces.h"
-#include "kinds.h"
-#include "main_controller.h"
+#include "looks.h"
+#include "textio.h"
 
 namespace orvane::app {
 
@@ -52,10 +55,7 @@ std::vector<std::string> missingPieceKeys(const POSITION& pos) {
     return remaining;
 }
 
-// A setting of the build (app/CMakeLists.txt).
-std::string moreGamesUrl() { return ORVANE_MORE_GAMES_URL; }
-
-void Main::DrawBoard() {
+void BoardView::DrawBoard() {
     if (!squares.empty()) return;
     // The squares lie in a grid of eight rows, from the top of the screen, for a screen reader.
     boardGrid = platform_.createContainer();
@@ -66,7 +66,7 @@ void Main::DrawBoard() {
         rows.back()->setAccess({.role = platform::AccessRole::Row});
         boardGrid->addChild(rows.back());
     }
-    guiContainer->addChild(boardGrid);
+    layer_->addChild(boardGrid);
     for (int i = 0; i < 8; i++) {
         for (int j = 0; j < 8; j++) {
             GraphicPtr sq = platform_.createGraphic((i + j) % 2 ? "blackSquareMc" : "whiteSquareMc");
@@ -78,7 +78,7 @@ void Main::DrawBoard() {
     }
 }
 
-bool Main::squareCell(std::string_view name, int& column, int& row) const {
+bool BoardView::squareCell(std::string_view name, int& column, int& row) const {
     if (name.size() < 2 || name[1] < '1' || name[1] > '8') return false;
     column = name[0] - 'a';
     row = 8 - (name[1] - '0');
@@ -90,10 +90,16 @@ bool Main::squareCell(std::string_view name, int& column, int& row) const {
     return true;
 }
 
-void Main::SetUpBoard(const POSITION& pos) {
-    endSlide();        // a slide of the picture that was ends where it was going
-    closePromotion();  // a choice offered on the board that was is no longer open
-    closeDrawClaim();
+std::string BoardView::squareAt(platform::Point local) const {
+    const int column = static_cast<int>(std::floor((local.x - boardLeft) / cell));
+    const int row = static_cast<int>(std::floor((local.y - boardTop) / cell));
+    if (column < 0 || column > 7 || row < 0 || row > 7) return "";
+    const int file = boardTurned() ? 7 - column : column;
+    const int rank = boardTurned() ? row + 1 : 8 - row;
+    return {static_cast<char>('a' + file), static_cast<char>('0' + rank)};
+}
+
+void BoardView::SetUpBoard(const POSITION& pos) {
     for (const GraphicPtr& g : piecesArray) g->removeFromParent();
     piecesArray.clear();
 
@@ -107,14 +113,14 @@ void Main::SetUpBoard(const POSITION& pos) {
     }
     if (boardTurned()) std::reverse(piecesArray.begin(), piecesArray.end());
     // Row by row from the top of the screen, so a piece lower down overlaps the one above it.
-    for (const GraphicPtr& g : piecesArray) guiContainer->addChild(g);
+    for (const GraphicPtr& g : piecesArray) layer_->addChild(g);
 
     for (const GraphicPtr& g : missingPiecesArray) g->removeFromParent();
     missingPiecesArray.clear();
     for (const std::string& key : missingPieceKeys(pos)) {
         GraphicPtr g = platform_.createGraphic(pieceKind(key));
         g->setSize(20, 25);
-        guiContainer->addChild(g);
+        layer_->addChild(g);
         missingPiecesArray.push_back(g);
     }
     placeTrays();
@@ -122,7 +128,7 @@ void Main::SetUpBoard(const POSITION& pos) {
 
 // White and black pieces are numbered separately, in the order of the tray list. The white
 // pieces lie in the upper tray on a normal board and in the lower one on a turned board.
-void Main::placeTrays() {
+void BoardView::placeTrays() {
     int blackCount = 0;
     int whiteCount = 0;
     for (const GraphicPtr& g : missingPiecesArray) {
@@ -133,7 +139,7 @@ void Main::placeTrays() {
     }
 }
 
-void Main::addPiece(const std::string& key, const std::string& square) {
+void BoardView::addPiece(const std::string& key, const std::string& square) {
     int column = 0;
     int row = 0;
     if (!squareCell(square, column, row)) return;
@@ -143,22 +149,7 @@ void Main::addPiece(const std::string& key, const std::string& square) {
     piecesArray.push_back(g);
 }
 
-void Main::swapPieces() {
-    pieceType = nextLook(pieceType);
-    showPieceLook();
-    if (!Game()) return;  // before the first game there is nothing to redraw
-    displayAllPosition();
-    ShowCursor("");
-    updateList();
-}
-
-void Main::showPieceLook() {
-    if (!pieceSwapMC) return;
-    pieceSwapMC->setState(pieceType + 1);
-    pieceSwapMC->setText(pieceLook(pieceType).caption);
-}
-
-void Main::ShowCursor(const std::string& square) {
+void BoardView::ShowCursor(const std::string& square) {
     if (cursor) {
         cursor->removeFromParent();
         cursorAt = "";
@@ -172,15 +163,15 @@ void Main::ShowCursor(const std::string& square) {
     cursor->setPosition(boardLeft + cell * column, boardTop + cell * row);
     cursor->setSize(cell, cell);
     cursor->setStateLabel("selected");
-    guiContainer->addChild(cursor);
+    layer_->addChild(cursor);
 }
 
-void Main::ShowMovedTo(const std::string& square) {
+void BoardView::ShowMovedTo(const std::string& square) {
     ShowCursor(square);
     if (cursor && !cursorAt.empty()) cursor->setStateLabel("moved");
 }
 
-void Main::ShowEffectedCell(const std::string& move) {
+void BoardView::ShowEffectedCell(const std::string& move) {
     if (move.size() < 4) return;
     int column = 0;
     int row = 0;
@@ -188,141 +179,51 @@ void Main::ShowEffectedCell(const std::string& move) {
     GraphicPtr g = platform_.createGraphic("effectedMc");
     g->setPosition(boardLeft + cell * column, boardTop + cell * row);
     g->setSize(cell, cell);
-    guiContainer->addChild(g);
+    layer_->addChild(g);
     effectedArray.push_back(g);
 }
 
-void Main::removeEffected() {
+void BoardView::removeEffected() {
     for (const GraphicPtr& g : effectedArray) g->removeFromParent();
     effectedArray.clear();
 }
 
-void Main::onMouseDown(platform::Point local) {
-    if (!boardInput_ || !Game() || waitsInReview()) return;
-    const int column = static_cast<int>(std::floor((local.x - boardLeft) / cell));
-    const int row = static_cast<int>(std::floor((local.y - boardTop) / cell));
-    const bool onBoard = column >= 0 && column <= 7 && row >= 0 && row <= 7;
-    const int file = boardTurned() ? 7 - column : column;
-    const int rank = boardTurned() ? row + 1 : 8 - row;
-    const std::string tapped =
-        onBoard ? std::string{static_cast<char>('a' + file), static_cast<char>('0' + rank)} : "";
-    if (promotionOpen()) {
-        promotionTap(tapped);
+void BoardView::placeMark(GraphicPtr& mark, const char* kind, int sq) {
+    int column = 0;
+    int row = 0;
+    if (sq < 0 || !squareCell(TEXTIO::squareToString(sq), column, row)) {
+        if (mark) mark->setVisible(false);
         return;
     }
-    if (drawClaimOpen()) {
-        drawClaimTap(local);
-        return;
+    if (!mark) {
+        mark = platform_.createGraphic(kind);
+        mark->setSize(cell, cell);
+        layer_->addChildAt(mark, layer_->childIndex(*boardGrid) + 1);
     }
-    if (!onBoard) return;
+    mark->setPosition(boardLeft + cell * column, boardTop + cell * row);
+    mark->setVisible(true);
+}
 
-    POSITION pos = Game()->pos;
-    MoveList moves;
-    reg_->MoveGen.pseudoLegalMoves(pos, moves);
-    reg_->MoveGen.removeIllegal(pos, moves);
+void BoardView::showMarks(int from, int to, int checkSquare) {
+    placeMark(lastMoveFrom, "lastMoveMc", from);
+    placeMark(lastMoveTo, "lastMoveMc", to);
+    placeMark(checkMark, "checkMc", checkSquare);
 
-    moveTo() = "";
-    for (int i = 0; i < moves.size; i++) {
-        const std::string u = TEXTIO::moveToUCIString(moves.m[i]);
-        if (!cursorAt.empty() && u == cursorAt + tapped + (u.size() > 4 ? "q" : "")) {
-            removeEffected();
-            // A promotion waits for the user's choice of piece.
-            if (u.size() > 4) {
-                offerPromotion(u.substr(0, 4));
-            } else if (!offerDrawClaim(u)) {
-                moveTo() = u;  // a move that would allow a draw claim waits for the choice
-            }
-            return;
-        }
-        if (u.starts_with(tapped)) {
-            removeEffected();
-            for (int k = 0; k < moves.size; k++) {
-                const std::string v = TEXTIO::moveToUCIString(moves.m[k]);
-                if (v.starts_with(tapped)) ShowEffectedCell(v);
-            }
-            ShowCursor(tapped);
-            return;
+    // Letters in the bottom row's corners, digits in the left column's, as the board is turned.
+    if (coordinates.empty()) {
+        for (int i = 0; i < 16; i++) {
+            GraphicPtr c = platform_.createGraphic("coordMc");
+            layer_->addChildAt(c, layer_->childIndex(*boardGrid) + 1);
+            coordinates.push_back(c);
         }
     }
-}
-
-void Main::updateList() {
-    if (!list || !Game()) return;
-    list->removeAll();
-    GAME& g = *Game();
-    const std::string pgn = g.GetPGN();
-    std::vector<std::string> rows;
-    size_t start = 0;
-    while (true) {
-        const size_t end = pgn.find('\n', start);
-        rows.push_back(pgn.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos) break;
-        start = end + 1;
-    }
-    const int state = g.getGameState();
-    if (state != GAMESTATE::ALIVE && !rows.empty() && rows.back() == GAMESTATE::result(state))
-        rows.insert(rows.end() - 1, GAMESTATE::reason(state));
-    for (const std::string& row : rows) list->addRow(row);
-    // Two people at one screen see whose turn it is.
-    if (g.whitePlayer->isHumanPlayer() && g.blackPlayer->isHumanPlayer() && state == GAMESTATE::ALIVE)
-        list->addRow(g.pos.whiteMove ? "White to move" : "Black to move");
-    list->scrollToRow(list->rowCount());
-}
-
-void Main::announceTurn() {
-    GAME* g = Game();
-    if (!list || !g || g->currentMove == 0 || match_.autoOn() || pendingShows_ > 0) return;
-    if (g->whitePlayer->isHumanPlayer() && g->blackPlayer->isHumanPlayer()) return;
-    if (g->pos.whiteMove == match_.reverse() || g->getGameState() != GAMESTATE::ALIVE) return;
-    list->addRow("Your move!");
-    list->scrollToRow(list->rowCount());
-}
-
-void Main::addAllButtons() {
-    moreGamesMc = platform_.createGraphic("moreGamesMc");
-    moreGamesMc->setPosition(boardSide.moreGames.x, boardSide.moreGames.y);
-    moreGamesMc->onTap([this](platform::Graphic&) { platform_.openUrl(moreGamesUrl()); });
-    guiContainer->addChild(moreGamesMc);
-
-    autoButton = platform_.createGraphic("autoButton");
-    autoButton->setPosition(511, 260);
-    autoButton->setVisible(false);
-    guiContainer->addChild(autoButton);
-
-    list = platform_.createList();
-    list->setPosition(boardSide.list.x, boardSide.list.y);
-    list->setSize(boardSide.list.width, boardSide.list.height);
-    list->setRowHeight(20);
-    list->setTextSize(16);
-    list->setFont(Font1);
-    list->setTextColor(0x2b1d0e);
-    guiContainer->addChild(list);
-
-    boardOrderDisplayer = platform_.createGraphic("boardOrderDisplayer");
-    boardOrderDisplayer->setPosition(boardSide.boardOrder.x, boardSide.boardOrder.y);
-    boardOrderDisplayer->setState(match_.playerSide() == Side::Black ? 2 : 1);
-    guiContainer->addChild(boardOrderDisplayer);
-}
-
-void Main::showBoardOrder() {
-    if (boardOrderDisplayer) boardOrderDisplayer->setState(boardTurned() ? 2 : 1);
-}
-
-// The board turned over, the same position and marks seen from the other side; the user keeps
-// the side played. A new game, a paste and a resumed game show it from the user's side again.
-void Main::flipBoard() {
-    flipped_ = !flipped_;
-    showBoardOrder();
-    if (!Game()) return;
-    const std::string at = cursorAt;
-    const bool moved = cursor && cursor->stateLabel() == "moved";
-    removeEffected();
-    SetUpBoard(Game()->pos);
-    showBoardMarks();
-    if (moved) {
-        ShowMovedTo(at);
-    } else {
-        ShowCursor(at);
+    for (int i = 0; i < 8; i++) {
+        const GraphicPtr& file = coordinates[static_cast<size_t>(i)];
+        const GraphicPtr& rank = coordinates[static_cast<size_t>(8 + i)];
+        file->setText(std::string(1, static_cast<char>(boardTurned() ? 'h' - i : 'a' + i)));
+        file->setPosition(boardLeft + cell * i + cell - file->width(), boardTop + cell * 8 - file->height());
+        rank->setText(std::string(1, static_cast<char>(boardTurned() ? '1' + i : '8' - i)));
+        rank->setPosition(boardLeft, boardTop + cell * i);
     }
 }
 

@@ -166,8 +166,8 @@ void Main::gameOptionsSelect(const std::string& name) {
                 services_.clocks->startPlayer();
             }
             displayAllPosition();
-            ShowCursor("");
-            removeEffected();
+            board_.ShowCursor("");
+            board_.removeEffected();
             updateList();
             announceTurn();
             mess = false;
@@ -185,8 +185,8 @@ void Main::gameOptionsSelect(const std::string& name) {
             const bool computer = !game->whitePlayer->isHumanPlayer() || !game->blackPlayer->isHumanPlayer();
             if (computer) {
                 moveTo() = "";
-                removeEffected();
-                ShowCursor("");
+                board_.removeEffected();
+                board_.ShowCursor("");
                 services_.clocks->stopPlayer();
                 services_.clocks->startOpponent();
             }

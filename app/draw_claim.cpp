@@ -50,12 +50,12 @@ bool Main::offerDrawClaim(const std::string& move) {
 
     // The target stays marked; the plates stand across a line between two ranks, on neither
     // the moving piece's row nor its target's (two rows rule out at most two of the three).
-    ShowEffectedCell(move);
+    board_.ShowEffectedCell(move);
     int column = 0;
     int fromRow = 0;
     int toRow = 0;
-    squareCell(move.substr(0, 2), column, fromRow);
-    squareCell(move.substr(2, 2), column, toRow);
+    board_.squareCell(move.substr(0, 2), column, fromRow);
+    board_.squareCell(move.substr(2, 2), column, toRow);
     int line = 4;
     for (const int candidate : {4, 2, 6}) {
         line = candidate;
@@ -109,21 +109,21 @@ void Main::drawClaimTap(platform::Point local) {
         // Asked again: the claim is made only while it holds, so that it never turns into the
         // game's draw offer with the move played.
         if (!gameActionsAvailable() || claimWithMove(move) != command) {
-            removeEffected();
-            ShowCursor("");
+            board_.removeEffected();
+            board_.ShowCursor("");
             return;
         }
         Game()->processString(command);
         moveTo() = "";
-        removeEffected();
-        ShowCursor("");
+        board_.removeEffected();
+        board_.ShowCursor("");
         endedByAction();
         return;
     }
     // Elsewhere: the move is dropped with its selection.
     closeDrawClaim();
-    removeEffected();
-    ShowCursor("");
+    board_.removeEffected();
+    board_.ShowCursor("");
 }
 
 }  // namespace orvane::app

@@ -68,8 +68,8 @@ void Main::gameActionSelect(const std::string& name) {
         g.processString(command);
     }
     moveTo() = "";
-    removeEffected();
-    ShowCursor("");
+    board_.removeEffected();
+    board_.ShowCursor("");
     if (g.getGameState() != GAMESTATE::ALIVE) {
         endedByAction();
     } else if (command.starts_with("draw offer")) {

@@ -111,7 +111,7 @@ void GameMenuLoader::arrange(const std::string& kind, bool animate) {
                                           .matchInfoShown = m._chessMatchInfo->visible()});
 
     // The board side changes at once; the container and the overlay slide.
-    m.boardSide = l.side;
+    m.board().setBoardSide(l.side);
     const platform::Rect& back = l.side.listBackdrop;
     for (const char* name : {"tacquino_right", "tacquino_down"}) {
         const platform::GraphicPtr part = m.bg->part(name);
@@ -126,7 +126,7 @@ void GameMenuLoader::arrange(const std::string& kind, bool animate) {
     }
     if (m.moreGamesMc) m.moreGamesMc->setPosition(l.side.moreGames.x, l.side.moreGames.y);
     if (m.boardOrderDisplayer) m.boardOrderDisplayer->setPosition(l.side.boardOrder.x, l.side.boardOrder.y);
-    m.placeTrays();
+    m.board().placeTrays();
 
     // A slide only where something is to move: the re-apply every 3 s then draws nothing.
     const auto slide = [this, animate](platform::Graphic& g, const platform::TweenTo& to) {

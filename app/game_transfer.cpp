@@ -177,7 +177,7 @@ std::optional<std::string> Main::installGame(const PgnGame& pg, bool people, boo
     match_.setKind(Match::Kind::Ordinary);
     match_.setReverse(!userWhite);
     moveTo() = "";
-    removeEffected();
+    board_.removeEffected();
     mess = false;
     reg_->Game = std::move(replayed.game);
     GAME& g = *Game();
@@ -188,7 +188,7 @@ std::optional<std::string> Main::installGame(const PgnGame& pg, bool people, boo
     const bool ended = g.getGameState() != GAMESTATE::ALIVE;
     gameOverShown_ = ended;
     displayAllPosition();
-    ShowMovedTo(g.currentMove > 0 ? TEXTIO::squareToString(g.moveList[g.currentMove - 1].to) : "");
+    board_.ShowMovedTo(g.currentMove > 0 ? TEXTIO::squareToString(g.moveList[g.currentMove - 1].to) : "");
     updateList();
     setBoardInput(true);
     return std::nullopt;

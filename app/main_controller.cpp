@@ -42,7 +42,7 @@ void Main::inseritoInStage() {
     // The overlay's start places; the root object applies the whole layout right after this.
     const ScreenLayout start =
         computeLayout({.screen = full, .landscape = platform::isLandscape(platform_.orientation())});
-    boardSide = start.side;
+    board_.setBoardSide(start.side);
 
     IPAD = platform_.osText().find("iPad") != std::string::npos;
     services_ = servicesFactory_(*this);  // AUDIO, TaviADS and the others
@@ -54,6 +54,7 @@ void Main::inseritoInStage() {
     matchContainer->addChild(bg);
     root_->addChild(matchContainer);
     guiContainer = platform_.createContainer();
+    board_.setLayer(guiContainer);
     root_->addChild(guiContainer);
 
     timer_ = platform_.startTimer(20, [this] { onTimer(); });
@@ -140,7 +141,7 @@ void Main::initMe() {
 }
 
 void Main::init() {
-    DrawBoard();
+    board_.DrawBoard();
     if (firstLaunch) {
         match_.setReverse(false);
         if (!loadingMc) {
@@ -155,7 +156,7 @@ void Main::init() {
 // Each start-up stage has a tick of its own, in order, so that a frame (the board, the loading
 // indicator) is drawn between two expensive steps; none waits longer than that.
 void Main::onTimer() {
-    if (squares.empty()) return;
+    if (!board_.drawn()) return;
     if (!reg_->stage1Done()) {
         reg_->stage1();
         return;
@@ -200,7 +201,7 @@ void Main::SetNewGame() {
     showBoardFromUsersSide();
     reviewing_ = false;
     displayAllPosition();
-    ShowCursor("");
+    board_.ShowCursor("");
     updateList();
     if (firstLaunch) {
         services_.audio->playSound("INTRO");
@@ -303,7 +304,7 @@ void Main::MoveController() {
             });
         } else {
             displayAllPosition();
-            if (command.size() > 2) ShowMovedTo(command.substr(2, 2));
+            if (command.size() > 2) board_.ShowMovedTo(command.substr(2, 2));
             updateList();
         }
     }
@@ -313,7 +314,7 @@ void Main::MoveController() {
 bool Main::ProcessWithDelay(const std::string& command, bool announce) {
     setBoardInput(true);
     const bool ended = displayAllPosition();
-    if (command.size() > 2) ShowMovedTo(command.substr(2, 2));
+    if (command.size() > 2) board_.ShowMovedTo(command.substr(2, 2));
     updateList();
     // A move that ended the game asks for none.
     if (announce && !ended && list) {
@@ -333,7 +334,7 @@ void Main::showHelpMove(const std::string& command) {
     // The reply's display pause runs from here, as from a move of the user's.
     pauseFrom_ = platform_.nowMs();
     displayAllPosition();
-    if (command.size() > 2) ShowMovedTo(command.substr(2, 2));
+    if (command.size() > 2) board_.ShowMovedTo(command.substr(2, 2));
     updateList();
 }
 
@@ -491,7 +492,7 @@ Settings Main::settings() const {
     return {.side = match_.playerSide(),
             .opponent = match_.WhatPlayer(),
             .difficulty = services_.menu->panelDifficulty(),
-            .pieceType = pieceType,
+            .pieceType = board_.look(),
             .reviewAsked = services_.messages->reviewAsked(),
             .quickReply = quickReply,
             .soundOn = soundOn};
@@ -502,7 +503,7 @@ void Main::applySettings(const Settings& s) {
     match_.chooseOpponent(s.opponent);
     services_.menu->setPanelDifficulty(s.difficulty);
     difficulty() = s.difficulty;
-    pieceType = s.pieceType;
+    board_.setLook(s.pieceType);
     showPieceLook();
     services_.messages->setReviewAsked(s.reviewAsked);
     setQuickReply(s.quickReply);

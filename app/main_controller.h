@@ -1,6 +1,7 @@
 // Main, the application controller: the engine registry, the staged start-up with its loading
-// indicator, the 20 ms main loop that drives the current game, and the board view with its
-// touch input (board_view.cpp). It draws through the platform layer only.
+// indicator, the 20 ms main loop that drives the current game, and the touch input on the board
+// (board_input.cpp), which it draws through its BoardView. It draws through the platform layer
+// only.
 #pragma once
 
 #include <functional>
@@ -12,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "board_view.h"
 #include "kinds.h"
 #include "layout.h"
 #include "looks.h"
@@ -33,9 +35,9 @@ class ReviewScreen;
 class Main {
 public:
     // Board geometry in board-layer units.
-    static constexpr double boardLeft = 20;
-    static constexpr double boardTop = 20;
-    static constexpr double cell = squareSize;
+    static constexpr double boardLeft = BoardView::boardLeft;
+    static constexpr double boardTop = BoardView::boardTop;
+    static constexpr double cell = BoardView::cell;
 
     using MatchSetup = Match::Setup;
 
@@ -74,18 +76,14 @@ public:
     bool stopThinking();
     bool computerThinking() const { return thinkAsked_; }
 
-    // Board view and touch input (board_view.cpp) --------------------------------------------
-    void DrawBoard();
+    // The board view (board_view.h) and the board input (board_input.cpp) ---------------------
+    BoardView& board() { return board_; }
+    const BoardView& board() const { return board_; }
+    // Ends a slide and closes the choices on the board, then draws the position.
     void SetUpBoard(const POSITION& pos);
-    void addPiece(const std::string& key, const std::string& square);
     // The piece-set button: the next look of the list, and the button showing the look.
     void swapPieces();
     void showPieceLook();
-    void ShowCursor(const std::string& square);
-    // The frame on the target of the move just shown, in its own look ("moved").
-    void ShowMovedTo(const std::string& square);
-    void ShowEffectedCell(const std::string& move);
-    void removeEffected();
     void onMouseDown(platform::Point local);
     // The move list from the game's text; an ended game's reason stands above its result.
     void updateList();
@@ -98,7 +96,8 @@ public:
     // drops it.
     void offerPromotion(const std::string& move);
     void closePromotion();
-    // The last move's squares, the king in check and the coordinates (board_marks.cpp).
+    // The last move's squares and the king in check on the board view, with the slide and the
+    // sound of a move shown for the first time (board_marks.cpp).
     void showBoardMarks();
     // The slide of the last move's pieces from their old squares to the new ones, when the
     // move is shown for the first time (board_slide.cpp). endSlide puts everything on its
@@ -119,17 +118,13 @@ public:
     void drawClaimTap(platform::Point local);  // board-layer units
     // The board seen from the other side, or from the user's again (the flip button).
     void flipBoard();
-    // The board drawn turned, black at the bottom: the user plays black, or the board is
-    // flipped, not both.
-    bool boardTurned() const { return match_.reverse() != flipped_; }
+    bool boardTurned() const { return board_.boardTurned(); }
     void showBoardFromUsersSide() {
-        flipped_ = false;
+        board_.setFlipped(false);
         showBoardOrder();
     }
     // The board-order graphic showing which side is at the bottom.
     void showBoardOrder();
-    // Puts the tray graphics where boardSide says.
-    void placeTrays();
     void setBoardInput(bool enabled);
     bool boardInputEnabled() const { return boardInput_; }
 
@@ -233,20 +228,8 @@ public:
     bool IPAD = false;
     bool orientType = true;
 
-    // Board view state.
-    int pieceType = 1;  // the look of the pieces on the board, an index into pieceTypeArray
-    std::string cursorAt;
-    std::vector<platform::GraphicPtr> squares;  // column by column from the left, each from the top
-    platform::GraphicPtr boardGrid;             // holds the squares in eight rows
-    std::vector<platform::GraphicPtr> piecesArray;
-    std::vector<platform::GraphicPtr> missingPiecesArray;
-    std::vector<platform::GraphicPtr> effectedArray;
-    platform::GraphicPtr cursor;
-    platform::GraphicPtr lastMoveFrom;
-    platform::GraphicPtr lastMoveTo;
-    platform::GraphicPtr checkMark;
-    std::vector<platform::GraphicPtr> coordinates;  // files a..h of the bottom row, then ranks from the top
-    std::string promotionMove;                      // origin and target, "" when no choice is open
+    // The choices offered on the board.
+    std::string promotionMove;                         // origin and target, "" when no choice is open
     std::vector<platform::GraphicPtr> promotionArray;  // backdrop and piece of each choice, queen first
     platform::GraphicPtr promotionCover;               // takes the taps beside the board meanwhile
     std::string claimMove;     // the move of the open claim choice, "" when none is open
@@ -254,8 +237,6 @@ public:
     platform::GraphicPtr claimPlayBtn;
     platform::GraphicPtr claimDrawBtn;
     platform::GraphicPtr claimCover;
-    // Where the board-side items go (board-layer units); the layout sets it.
-    BoardSidePlaces boardSide = defaultBoardSide();
 
     // Layers and graphics.
     platform::GraphicPtr matchContainer;
@@ -286,13 +267,9 @@ private:
     void bannerTouch(platform::Graphic& banner, platform::Point local);
     void assolvenzaInit();
     void rimuoviAssolvenza();
-    // Column and row on the screen of a square name, mirrored when the board is turned; false
-    // for a text that names no square.
-    bool squareCell(std::string_view name, int& column, int& row) const;
     // The option buttons' list: each button's name, kind, handler, when it is offered and its text.
     std::vector<OptionButtons::Entry> optionEntries();
     std::string actionText(const std::string& name);
-    void placeMark(platform::GraphicPtr& mark, const char* kind, int sq);
     const GAME* soundGame_ = nullptr;  // the game and its move count when a move last sounded
     int soundMoves_ = 0;
     // Stops the clocks and shows a resignation or an agreed or claimed draw.
@@ -324,6 +301,7 @@ private:
     platform::TimerId timer_ = 0;
     Match match_;
     OptionButtons options_{platform_};
+    BoardView board_{platform_, match_};
     bool boardInput_ = false;
     bool flipped_ = false;        // the board turned over by the flip button
     bool gameOverShown_ = false;  // the current game's end has had its game-over flow

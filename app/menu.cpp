@@ -124,7 +124,7 @@ void Menu::initSide(const std::string& button) {
 void Menu::onNewGame() {
     for (const GraphicPtr& b : main_.BTN_Container) b->setVisible(false);
     newGame_->setSliderShown(true);
-    main_.ShowCursor("");
+    main_.board().ShowCursor("");
     main_.chooseOpponent(Opponent::Computer);
     newGame_->markOpponent(main_.match().WhatPlayer());
     newGame_->markSide(main_.match().playerSide());

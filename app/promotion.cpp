@@ -36,7 +36,7 @@ void Main::offerPromotion(const std::string& move) {
     for (int i = 0; i < 4; i++) {
         int column = 0;
         int row = 0;
-        if (!squareCell(choiceSquare(target, i), column, row)) continue;
+        if (!board_.squareCell(choiceSquare(target, i), column, row)) continue;
         const double x = boardLeft + cell * column;
         const double y = boardTop + cell * row;
         GraphicPtr backdrop = platform_.createGraphic("promotionMc");
@@ -47,7 +47,7 @@ void Main::offerPromotion(const std::string& move) {
         GraphicPtr piece =
             platform_.createGraphic(pieceKind(std::string(white ? "w" : "b") + promotionLetters[i]));
         piece->setPosition(x, y);
-        piece->setStateLabel(pieceLook(pieceType).name);
+        piece->setStateLabel(pieceLook(board_.look()).name);
         guiContainer->addChild(piece);
         promotionArray.push_back(piece);
     }
@@ -71,8 +71,8 @@ void Main::promotionTap(const std::string& tapped) {
         }
     }
     // Elsewhere: the move is dropped with its selection.
-    removeEffected();
-    ShowCursor("");
+    board_.removeEffected();
+    board_.ShowCursor("");
 }
 
 }  // namespace orvane::app

@@ -266,7 +266,8 @@ bool Resume::restore() {
     GAME& g = *main_.Game();
     main_.showBoardFromUsersSide();
     main_.displayAllPosition();
-    main_.ShowMovedTo(g.currentMove > 0 ? TEXTIO::squareToString(g.moveList[g.currentMove - 1].to) : "");
+    main_.board().ShowMovedTo(g.currentMove > 0 ? TEXTIO::squareToString(g.moveList[g.currentMove - 1].to)
+                                                : "");
     main_.updateList();
     main_.announceTurn();
     main_.services().audio->playSound("INTRO");

@@ -367,7 +367,7 @@ void ReviewScreen::drawBoard() {
         }
     }
     const POSITION& pos = review_->position(ply_);
-    const std::string look = pieceLook(main_.pieceType).name;
+    const std::string look = pieceLook(main_.board().look()).name;
     for (int sq = 0; sq < 64; sq++) {
         const int piece = pos.getPiece(sq);
         if (piece == PIECE::EMPTY) continue;

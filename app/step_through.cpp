@@ -52,11 +52,11 @@ void Main::stepThrough(int plies) {
     reviewing_ = true;
     playOnAsked_.clear();
     moveTo() = "";
-    removeEffected();
+    board_.removeEffected();
     // The position shown again is no new end of the game: its game-over flow has run.
     gameOverShown_ = true;
     displayAllPosition();
-    ShowCursor(g.currentMove > 0 ? TEXTIO::squareToString(g.moveList[g.currentMove - 1].to) : "");
+    board_.ShowCursor(g.currentMove > 0 ? TEXTIO::squareToString(g.moveList[g.currentMove - 1].to) : "");
     updateList();
     mess = false;
     // The options stay out for the next step, with what is offered now.
@@ -71,8 +71,8 @@ bool Main::confirmPlayOn(const std::string& command) {
         return true;
     }
     playOnAsked_ = command;
-    removeEffected();
-    ShowCursor("");
+    board_.removeEffected();
+    board_.ShowCursor("");
     services_.messages->notice(playOnQuestion);
     return false;
 }

@@ -46,7 +46,7 @@ protected:
         const int before = game().currentMove;
         arrowTo(from);
         p.pressKey(Key::Enter);
-        EXPECT_EQ(m().cursorAt, from);
+        EXPECT_EQ(m().board().cursorSquare(), from);
         arrowTo(to);
         p.pressKey(Key::Enter);
         ASSERT_TRUE(runUntil([&] { return game().currentMove > before; }, 300)) << from << to;
@@ -55,7 +55,7 @@ protected:
     std::string squareName(const std::string& sq) {
         const int column = sq[0] - 'a';
         const int row = 8 - (sq[1] - '0');
-        return m().squares[static_cast<std::size_t>(8 * column + row)]->access().name;
+        return m().board().squaresShown()[static_cast<std::size_t>(8 * column + row)]->access().name;
     }
     bool said(const std::string& text) {
         const auto& a = p.announcements();
@@ -117,9 +117,9 @@ TEST_F(AccessTest, EveryControlAndSquareHasANameAndPiecesAreNotRead) {
         // Undo and help come out of the options button; the others are on screen from the start.
         EXPECT_TRUE(found || name == "Undo" || name == "Help") << name;
     }
-    EXPECT_EQ(m().boardGrid->access().role, AccessRole::Grid);
+    EXPECT_EQ(m().board().grid()->access().role, AccessRole::Grid);
     EXPECT_EQ(m().list->access().role, AccessRole::List);
-    for (const auto& piece : m().piecesArray) EXPECT_EQ(piece->access().role, AccessRole::Hidden);
+    for (const auto& piece : m().board().pieces()) EXPECT_EQ(piece->access().role, AccessRole::Hidden);
     EXPECT_EQ(squareName("e2"), "e2, white pawn");
     EXPECT_EQ(squareName("e4"), "e4, empty");
     EXPECT_EQ(squareName("g8"), "g8, black knight");
@@ -130,13 +130,13 @@ TEST_F(AccessTest, EveryControlAndSquareHasANameAndPiecesAreNotRead) {
     EXPECT_EQ(squareName("e5"), "e5, empty");
     // Escape drops the half-made move.
     p.pressKey(Key::Escape);
-    EXPECT_TRUE(m().effectedArray.empty());
+    EXPECT_TRUE(m().board().targets().empty());
     EXPECT_EQ(squareName("e2"), "e2, white pawn");
     // A turned board names its squares as the screen shows them: h1 at the top left.
-    EXPECT_EQ(m().squares[0]->access().name, "a8, black rook");
+    EXPECT_EQ(m().board().squaresShown()[0]->access().name, "a8, black rook");
     m().flipBoard();
     refreshed();
-    EXPECT_EQ(m().squares[0]->access().name, "h1, white rook");
+    EXPECT_EQ(m().board().squaresShown()[0]->access().name, "h1, white rook");
     m().flipBoard();
     // The piece look's name follows the look.
     p.tapOn(*m().pieceSwapMC);

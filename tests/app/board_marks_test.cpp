@@ -23,23 +23,24 @@ protected:
 
 TEST_F(BoardMarksTest, TheLastMoveStaysMarkedThroughASelection) {
     twoPersonGame();
-    EXPECT_EQ(markedSquare(m().lastMoveFrom), "");
+    EXPECT_EQ(markedSquare(m().board().lastMoveFromMark()), "");
     play("e2", "e4");
-    EXPECT_EQ(markedSquare(m().lastMoveFrom), "e2");
-    EXPECT_EQ(markedSquare(m().lastMoveTo), "e4");
+    EXPECT_EQ(markedSquare(m().board().lastMoveFromMark()), "e2");
+    EXPECT_EQ(markedSquare(m().board().lastMoveToMark()), "e4");
     tapSquare("g8");
-    ASSERT_EQ(m().cursorAt, "g8");
-    EXPECT_EQ(markedSquare(m().lastMoveFrom), "e2");
-    EXPECT_EQ(markedSquare(m().lastMoveTo), "e4");
+    ASSERT_EQ(m().board().cursorSquare(), "g8");
+    EXPECT_EQ(markedSquare(m().board().lastMoveFromMark()), "e2");
+    EXPECT_EQ(markedSquare(m().board().lastMoveToMark()), "e4");
     // Under the pieces, above the squares.
-    const int squareTop = m().guiContainer->childIndex(*m().boardGrid);
-    EXPECT_GT(m().guiContainer->childIndex(*m().lastMoveTo), squareTop);
-    for (const auto& piece : m().piecesArray)
-        EXPECT_LT(m().guiContainer->childIndex(*m().lastMoveTo), m().guiContainer->childIndex(*piece));
+    const int squareTop = m().guiContainer->childIndex(*m().board().grid());
+    EXPECT_GT(m().guiContainer->childIndex(*m().board().lastMoveToMark()), squareTop);
+    for (const auto& piece : m().board().pieces())
+        EXPECT_LT(m().guiContainer->childIndex(*m().board().lastMoveToMark()),
+                  m().guiContainer->childIndex(*piece));
     // Turned, the marks go with the squares.
     m().match().setReverse(true);
     m().displayAllPosition();
-    EXPECT_EQ(markedSquare(m().lastMoveTo), "e4");
+    EXPECT_EQ(markedSquare(m().board().lastMoveToMark()), "e4");
 }
 
 TEST_F(BoardMarksTest, TheCheckMarkComesAndGoes) {
@@ -53,7 +54,7 @@ TEST_F(BoardMarksTest, TheCheckMarkComesAndGoes) {
          {Step{"e2", "e4", ""}, Step{"f7", "f6", ""}, Step{"d1", "h5", "e8"}, Step{"g7", "g6", ""}}) {
         SCOPED_TRACE(std::string(s.from) + s.to);
         play(s.from, s.to);
-        EXPECT_EQ(markedSquare(m().checkMark), s.checked);
+        EXPECT_EQ(markedSquare(m().board().checkMarkShown()), s.checked);
     }
 }
 
@@ -68,9 +69,9 @@ TEST_F(BoardMarksTest, CoordinatesFollowTheBoardsTurn) {
         SCOPED_TRACE(c.reverse);
         m().match().setReverse(c.reverse);
         m().displayAllPosition();
-        ASSERT_EQ(m().coordinates.size(), 16u);
-        const auto& file = m().coordinates[0];
-        const auto& rank = m().coordinates[8];
+        ASSERT_EQ(m().board().coordinateTexts().size(), 16u);
+        const auto& file = m().board().coordinateTexts()[0];
+        const auto& rank = m().board().coordinateTexts()[8];
         EXPECT_EQ(file->text(), c.bottomLeftFile);
         EXPECT_EQ(rank->text(), c.topRank);
         // The letter in the bottom-left square, the digit in the top-left square.
@@ -79,8 +80,8 @@ TEST_F(BoardMarksTest, CoordinatesFollowTheBoardsTurn) {
         EXPECT_LT(file->x(), Main::boardLeft + Main::cell);
         EXPECT_EQ(rank->x(), Main::boardLeft);
         EXPECT_EQ(rank->y(), Main::boardTop);
-        EXPECT_EQ(m().coordinates[7]->text(), c.reverse ? "a" : "h");
-        EXPECT_EQ(m().coordinates[15]->text(), c.reverse ? "8" : "1");
+        EXPECT_EQ(m().board().coordinateTexts()[7]->text(), c.reverse ? "a" : "h");
+        EXPECT_EQ(m().board().coordinateTexts()[15]->text(), c.reverse ? "8" : "1");
     }
 }
 
@@ -133,18 +134,18 @@ TEST_F(BoardMarksTest, TheFrameOfAShownMoveIsNotASelection) {
     p.setRandom([] { return 0.0; });
     startGame();
     tapSquare("e2");
-    ASSERT_EQ(m().cursorAt, "e2");
-    EXPECT_EQ(m().cursor->stateLabel(), "selected");
+    ASSERT_EQ(m().board().cursorSquare(), "e2");
+    EXPECT_EQ(m().board().cursorShown()->stateLabel(), "selected");
     tapSquare("e4");
     ASSERT_TRUE(runUntil([&] { return game().currentMove == 2 && lastRow() == "Your move!"; }, 20000));
     const std::string reply = TEXTIO::squareToString(game().moveList.back().to);
-    EXPECT_EQ(m().cursorAt, reply);
-    EXPECT_EQ(m().cursor->stateLabel(), "moved");
-    EXPECT_EQ(m().cursor->state(), 2);
+    EXPECT_EQ(m().board().cursorSquare(), reply);
+    EXPECT_EQ(m().board().cursorShown()->stateLabel(), "moved");
+    EXPECT_EQ(m().board().cursorShown()->state(), 2);
     // A new selection is blue again.
     tapSquare("g1");
-    EXPECT_EQ(m().cursorAt, "g1");
-    EXPECT_EQ(m().cursor->stateLabel(), "selected");
+    EXPECT_EQ(m().board().cursorSquare(), "g1");
+    EXPECT_EQ(m().board().cursorShown()->stateLabel(), "selected");
 }
 
 }  // namespace

@@ -69,7 +69,7 @@ protected:
         platform::Graphic& board = *m().guiContainer;
         for (int i = 0; i < board.numChildren(); i++) {
             GraphicPtr g = board.childAt(i);
-            const auto& trays = m().missingPiecesArray;
+            const auto& trays = m().board().trays();
             if (!isPieceKind(g->kind()) || !p.isShown(*g)) continue;
             if (std::find(trays.begin(), trays.end(), g) != trays.end()) continue;
             out.push_back(g);
@@ -100,7 +100,7 @@ protected:
     }
     int shownInTrays(const std::string& kind) {
         return static_cast<int>(
-            std::count_if(m().missingPiecesArray.begin(), m().missingPiecesArray.end(),
+            std::count_if(m().board().trays().begin(), m().board().trays().end(),
                           [&](const GraphicPtr& g) { return g->kind() == kind && p.isShown(*g); }));
     }
     // True when the graphic stands strictly between the two squares' places, on the line
@@ -122,16 +122,16 @@ protected:
         EXPECT_EQ(pic.onSquares, pictureOf(game().pos));
         EXPECT_TRUE(pic.between.empty());
         std::vector<std::string> trays;
-        for (const GraphicPtr& g : m().missingPiecesArray) {
+        for (const GraphicPtr& g : m().board().trays()) {
             EXPECT_TRUE(p.isShown(*g)) << g->kind();
             trays.push_back(g->kind());
         }
         std::vector<std::string> missing;
         for (const std::string& key : missingPieceKeys(game().pos)) missing.push_back(pieceKind(key));
         EXPECT_EQ(trays, missing);
-        for (size_t i = 1; i < m().piecesArray.size(); i++)
-            EXPECT_LT(m().guiContainer->childIndex(*m().piecesArray[i - 1]),
-                      m().guiContainer->childIndex(*m().piecesArray[i]));
+        for (size_t i = 1; i < m().board().pieces().size(); i++)
+            EXPECT_LT(m().guiContainer->childIndex(*m().board().pieces()[i - 1]),
+                      m().guiContainer->childIndex(*m().board().pieces()[i]));
     }
     // Taps, then the tick that plays the move: its slide has run at most 20 ms.
     void playByTaps(const std::vector<std::string>& taps) {
@@ -344,7 +344,7 @@ INSTANTIATE_TEST_SUITE_P(
         InterruptCase{"ATapSelectingAPiece",
                       [](BoardSlideTest& t) {
                           t.tap("g8");
-                          EXPECT_EQ(t.main().cursorAt, "g8");
+                          EXPECT_EQ(t.main().board().cursorSquare(), "g8");
                       },
                       true},
         InterruptCase{

@@ -25,9 +25,11 @@ struct PlaceCase {
 TEST_F(BoardViewTest, PiecesAndTraysStandWhereTheyShould) {
     startUp();
     // Trays of eight pieces a row beside the board; the layout may choose others.
-    m().boardSide.upperTray = {410, 20};
-    m().boardSide.lowerTray = {410, 330};
-    m().boardSide.trayPerRow = 8;
+    BoardSidePlaces side = m().board().side();
+    side.upperTray = {410, 20};
+    side.lowerTray = {410, 330};
+    side.trayPerRow = 8;
+    m().board().setBoardSide(side);
     const char* start = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
     const std::vector<PlaceCase> cases = {
         {"white king, normal", start, false, "whiteKingMc", true, {{200, 335}}},
@@ -65,7 +67,7 @@ TEST_F(BoardViewTest, PiecesAndTraysStandWhereTheyShould) {
         ASSERT_TRUE(r);
         m().match().setReverse(c.reverse);
         m().SetUpBoard(*r.pos);
-        const auto& graphics = c.onBoard ? m().piecesArray : m().missingPiecesArray;
+        const auto& graphics = c.onBoard ? m().board().pieces() : m().board().trays();
         if (*c.kind) {
             const auto places = placesOf(graphics, c.kind);
             if (c.onBoard) {
@@ -88,14 +90,14 @@ TEST_F(BoardViewTest, PiecesAndTraysStandWhereTheyShould) {
                 EXPECT_EQ(graphics[i]->y(), c.places[i].y);
             }
         }
-        for (const auto& g : m().missingPiecesArray) {
+        for (const auto& g : m().board().trays()) {
             EXPECT_EQ(g->width(), 20);
             EXPECT_EQ(g->height(), 25);
             EXPECT_EQ(g->parent(), m().guiContainer.get());
         }
         // Every piece of the full set is on the board or in a tray; a promoted piece stands for
         // its pawn.
-        EXPECT_EQ(m().piecesArray.size() + m().missingPiecesArray.size(), 32u);
+        EXPECT_EQ(m().board().pieces().size() + m().board().trays().size(), 32u);
     }
 }
 
@@ -107,10 +109,10 @@ TEST_F(BoardViewTest, PiecesStackRowByRowFromTheTopInBothOrientations) {
         SCOPED_TRACE(reverse);
         m().match().setReverse(reverse);
         m().SetUpBoard(*r.pos);
-        ASSERT_EQ(m().piecesArray.size(), 20u);
-        for (size_t i = 1; i < m().piecesArray.size(); i++) {
-            const auto& a = *m().piecesArray[i - 1];
-            const auto& b = *m().piecesArray[i];
+        ASSERT_EQ(m().board().pieces().size(), 20u);
+        for (size_t i = 1; i < m().board().pieces().size(); i++) {
+            const auto& a = *m().board().pieces()[i - 1];
+            const auto& b = *m().board().pieces()[i];
             EXPECT_TRUE(a.y() < b.y() || (a.y() == b.y() && a.x() < b.x()));
             EXPECT_LT(m().guiContainer->childIndex(a), m().guiContainer->childIndex(b));
         }
@@ -119,35 +121,35 @@ TEST_F(BoardViewTest, PiecesStackRowByRowFromTheTopInBothOrientations) {
 
 TEST_F(BoardViewTest, CursorNeedsASquareName) {
     startUp();
-    m().ShowCursor("e4");
-    EXPECT_EQ(m().cursorAt, "e4");
-    ASSERT_TRUE(p.isShown(*m().cursor));
-    EXPECT_EQ(m().cursor->x(), 200);
-    EXPECT_EQ(m().cursor->y(), 200);
+    m().board().ShowCursor("e4");
+    EXPECT_EQ(m().board().cursorSquare(), "e4");
+    ASSERT_TRUE(p.isShown(*m().board().cursorShown()));
+    EXPECT_EQ(m().board().cursorShown()->x(), 200);
+    EXPECT_EQ(m().board().cursorShown()->y(), 200);
     // The target of a draw claim such as "draw rep" is no square: no cursor.
     for (const std::string& bad : {std::string("draw rep").substr(2, 2), std::string("e9"), std::string("i4"),
                                    std::string("e"), std::string("")}) {
         SCOPED_TRACE(bad);
-        m().ShowCursor("e4");
-        m().ShowCursor(bad);
-        EXPECT_EQ(m().cursorAt, "");
-        EXPECT_FALSE(p.isShown(*m().cursor));
+        m().board().ShowCursor("e4");
+        m().board().ShowCursor(bad);
+        EXPECT_EQ(m().board().cursorSquare(), "");
+        EXPECT_FALSE(p.isShown(*m().board().cursorShown()));
     }
     m().match().setReverse(true);
-    m().ShowCursor("e4");
-    EXPECT_EQ(m().cursor->x(), 155);
-    EXPECT_EQ(m().cursor->y(), 155);
+    m().board().ShowCursor("e4");
+    EXPECT_EQ(m().board().cursorShown()->x(), 155);
+    EXPECT_EQ(m().board().cursorShown()->y(), 155);
 }
 
 TEST_F(BoardViewTest, PieceSetButtonAlternatesTheLooks) {
     startGame();
-    EXPECT_EQ(m().piecesArray.front()->stateLabel(), "Flat");
+    EXPECT_EQ(m().board().pieces().front()->stateLabel(), "Flat");
     for (const auto& [label, state] : {std::pair{"3D", 1}, std::pair{"Flat", 2}, std::pair{"3D", 1}}) {
         p.tapOn(*m().pieceSwapMC);
         EXPECT_EQ(m().pieceSwapMC->state(), state);
-        for (const auto& g : m().piecesArray) EXPECT_EQ(g->stateLabel(), label);
+        for (const auto& g : m().board().pieces()) EXPECT_EQ(g->stateLabel(), label);
         // The trays keep the kind's first look.
-        for (const auto& g : m().missingPiecesArray) EXPECT_EQ(g->state(), 1);
+        for (const auto& g : m().board().trays()) EXPECT_EQ(g->state(), 1);
     }
 }
 
@@ -155,53 +157,53 @@ TEST_F(BoardViewTest, PieceSetButtonAlternatesTheLooks) {
 // shows the caption of the look the pieces have.
 TEST_F(BoardViewTest, PieceSetButtonGoesThroughEveryLookWithItsCaption) {
     startGame();
-    const int start = m().pieceType;
+    const int start = m().board().look();
     EXPECT_EQ(m().pieceSwapMC->text(), pieceLook(start).caption);
     for (int press = 1; press <= lookCount; press++) {
         const int look = (start + press) % lookCount;
         SCOPED_TRACE(pieceLook(look).name);
         p.tapOn(*m().pieceSwapMC);
-        EXPECT_EQ(m().pieceType, look);
+        EXPECT_EQ(m().board().look(), look);
         EXPECT_EQ(m().pieceSwapMC->text(), pieceLook(look).caption);
-        for (const auto& g : m().piecesArray) EXPECT_EQ(g->stateLabel(), pieceLook(look).name);
+        for (const auto& g : m().board().pieces()) EXPECT_EQ(g->stateLabel(), pieceLook(look).name);
     }
 }
 
 TEST_F(BoardViewTest, TapsSelectAndPrepareMoves) {
     startGame();
     tapSquare("e2");
-    EXPECT_EQ(m().cursorAt, "e2");
-    EXPECT_EQ(m().effectedArray.size(), 2u);  // e3 and e4
+    EXPECT_EQ(m().board().cursorSquare(), "e2");
+    EXPECT_EQ(m().board().targets().size(), 2u);  // e3 and e4
     EXPECT_EQ(m().moveTo(), "");
     tapSquare("g1");  // another piece of the side to move takes the selection
-    EXPECT_EQ(m().cursorAt, "g1");
-    EXPECT_EQ(m().effectedArray.size(), 2u);  // f3 and h3
+    EXPECT_EQ(m().board().cursorSquare(), "g1");
+    EXPECT_EQ(m().board().targets().size(), 2u);  // f3 and h3
     tapSquare("e2");
     tapSquare("e4");
     EXPECT_EQ(m().moveTo(), "e2e4");
-    EXPECT_EQ(m().cursorAt, "e2");
-    EXPECT_TRUE(m().effectedArray.empty());
+    EXPECT_EQ(m().board().cursorSquare(), "e2");
+    EXPECT_TRUE(m().board().targets().empty());
 
     // Outside the 8 x 8 area (on the move list, and beyond the board's left edge): nothing changes.
     for (const Point outside : {Point{450, 150}, Point{10, 200}, Point{200, 381}}) {
         tapBoardUnits(outside);
         EXPECT_EQ(m().moveTo(), "e2e4");
-        EXPECT_EQ(m().cursorAt, "e2");
+        EXPECT_EQ(m().board().cursorSquare(), "e2");
     }
     // A square that is no target: the prepared move goes, the selection stays.
     tapSquare("e2");
-    const size_t highlights = m().effectedArray.size();
+    const size_t highlights = m().board().targets().size();
     tapSquare("e5");
     EXPECT_EQ(m().moveTo(), "");
-    EXPECT_EQ(m().cursorAt, "e2");
-    EXPECT_EQ(m().effectedArray.size(), highlights);
+    EXPECT_EQ(m().board().cursorSquare(), "e2");
+    EXPECT_EQ(m().board().targets().size(), highlights);
 }
 
 TEST_F(BoardViewTest, PawnOnTheSeventhRankBecomesAQueen) {
     startGame();
     setPosition("8/4P3/8/8/8/8/k7/4K3 w - - 0 1");
     tapSquare("e7");
-    EXPECT_EQ(m().effectedArray.size(), 4u);  // one per promotion piece, all on e8
+    EXPECT_EQ(m().board().targets().size(), 4u);  // one per promotion piece, all on e8
     tapSquare("e8");
     // The choice comes first, the queen on the promotion square itself.
     EXPECT_EQ(m().moveTo(), "");
@@ -215,7 +217,7 @@ TEST_F(BoardViewTest, ReversedBoardMapsTapsToTheTurnedSquares) {
     m().match().setReverse(true);
     m().displayAllPosition();
     tapSquare("d2");  // on the screen near the top
-    EXPECT_EQ(m().cursorAt, "d2");
+    EXPECT_EQ(m().board().cursorSquare(), "d2");
     tapSquare("d4");
     EXPECT_EQ(m().moveTo(), "d2d4");
 }
@@ -226,8 +228,8 @@ TEST_F(BoardViewTest, MoveListFollowsTheGameAndMoreGamesOpensTheSetting) {
     EXPECT_EQ(m().list->rowHeight(), 20);
     EXPECT_EQ(m().list->textSize(), 16);
     EXPECT_EQ(p.fontOf(*m().list), Font1);
-    EXPECT_EQ(m().list->x(), m().boardSide.list.x);
-    EXPECT_EQ(m().list->y(), m().boardSide.list.y);
+    EXPECT_EQ(m().list->x(), m().board().side().list.x);
+    EXPECT_EQ(m().list->y(), m().board().side().list.y);
     game().processString("e2e4");
     game().processString("e7e5");
     game().processString("g1f3");

@@ -174,7 +174,7 @@ TEST_F(ControlsTest, UndoAfterOnePlyOnlyFolds) {
     ASSERT_TRUE(runUntil([&] { return game().currentMove == 1; }, 100));
     tapOption(m().options().button("undo_BTN"));
     EXPECT_EQ(game().currentMove, 1);
-    EXPECT_EQ(m().cursorAt, "e4");
+    EXPECT_EQ(m().board().cursorSquare(), "e4");
     p.advance(760);
     EXPECT_FALSE(p.isShown(*m().options().button("undo_BTN")));
     EXPECT_FALSE(p.isShown(*m().options().button("help_BTN")));
@@ -192,7 +192,7 @@ TEST_F(ControlsTest, UndoAgainstTheComputerTakesBackTwoPlies) {
     EXPECT_TRUE(game().pos.whiteMove);
     EXPECT_TRUE(game().whitePlayer->isHumanPlayer());
     EXPECT_FALSE(game().blackPlayer->isHumanPlayer());
-    EXPECT_EQ(m().cursorAt, "");
+    EXPECT_EQ(m().board().cursorSquare(), "");
     ASSERT_EQ(rows().size(), 3u);
     EXPECT_EQ(rows()[0], "1. e4 " + m().reg()->TextIO.moveToString(m().Game()->hist[1], reply) + " ");
     EXPECT_EQ(rows()[1], "");

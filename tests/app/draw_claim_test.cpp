@@ -79,7 +79,7 @@ TEST_F(DrawClaimTest, AMoveThatAllowsAClaimOffersIt) {
                 break;
             case Then::Elsewhere:
                 tapSquare("a1");
-                EXPECT_TRUE(m().cursorAt.empty());
+                EXPECT_TRUE(m().board().cursorSquare().empty());
                 break;
             case Then::Nothing:
                 break;

@@ -114,8 +114,8 @@ protected:
 
     // The squares, from the first to the last.
     Rect squaresRect() {
-        Rect r = onScreen(*m().squares.front());
-        for (const auto& sq : m().squares) r = unite(r, onScreen(*sq));
+        Rect r = onScreen(*m().board().squaresShown().front());
+        for (const auto& sq : m().board().squaresShown()) r = unite(r, onScreen(*sq));
         return r;
     }
 
@@ -130,9 +130,9 @@ protected:
         for (const char* backdrop : {"tacquino_right", "tacquino_down"})
             if (p.isShown(*m().bg->part(backdrop))) list = unite(list, onScreen(*m().bg->part(backdrop)));
         items.push_back({"move list", list, true});
-        for (size_t i = 0; i < m().missingPiecesArray.size(); i++)
-            add("captured " + m().missingPiecesArray[i]->kind() + " #" + std::to_string(i),
-                m().missingPiecesArray[i], true);
+        for (size_t i = 0; i < m().board().trays().size(); i++)
+            add("captured " + m().board().trays()[i]->kind() + " #" + std::to_string(i),
+                m().board().trays()[i], true);
         add("board order", m().boardOrderDisplayer, true);
         add("more games", m().moreGamesMc, true);
         add("piece set button", m().pieceSwapMC, false);
@@ -219,7 +219,7 @@ TEST_P(LayoutOnScreens, EverythingShownFitsAndTheBoardIsAsLargeAsTheRestAllows) 
     p.advance(1000);
     ASSERT_TRUE(p.isShown(*m()._chessMatchInfo));
     setPosition("4k3/8/8/8/8/8/8/4K3 w - - 0 1");
-    ASSERT_EQ(m().missingPiecesArray.size(), 30u);
+    ASSERT_EQ(m().board().trays().size(), 30u);
     // The banner comes down with the message, goes and comes back with the question, which stays.
     m().services().messages->gameOver("Game over, white mates!");
     p.advance(6000 + 1000);
@@ -236,7 +236,7 @@ TEST_P(LayoutOnScreens, EverythingShownFitsAndTheBoardIsAsLargeAsTheRestAllows) 
     EXPECT_EQ(firstBreak(items, screen()), "");
 
     // Sixty-four equal squares on whole pixels.
-    for (const auto& sq : m().squares) {
+    for (const auto& sq : m().board().squaresShown()) {
         const Rect r = onScreen(*sq);
         EXPECT_NEAR(r.width, squaresRect().width / 8, 1e-6);
         EXPECT_NEAR(r.x, std::round(r.x), 1e-6);
@@ -393,7 +393,7 @@ TEST_F(LayoutTest, StartedUprightTheScreenIsInPortraitFromTheStart) {
     upright.advance(1000);
     Main& main = *l.gioco;
     EXPECT_TRUE(upright.isShown(*main.bg->part("tacquino_down")));
-    EXPECT_GT(onScreen(*main.list).y, onScreen(*main.squares.back()).y);
+    EXPECT_GT(onScreen(*main.list).y, onScreen(*main.board().squaresShown().back()).y);
 }
 
 TEST_F(LayoutTest, ReopenedMenuFollowsTheArrangementButAClosedOneStaysAway) {

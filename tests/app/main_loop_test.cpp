@@ -11,7 +11,7 @@ class MainLoopTest : public ShellFixture {};
 
 TEST_F(MainLoopTest, StagesRunOnConsecutiveTicksUnderTheLoadingIndicator) {
     // The board and the loading indicator are there before the first tick.
-    EXPECT_EQ(m().squares.size(), 64u);
+    EXPECT_EQ(m().board().squaresShown().size(), 64u);
     ASSERT_TRUE(m().loadingMc);
     EXPECT_TRUE(p.isShown(*m().loadingMc));
     EXPECT_FALSE(m().reg()->stage1Done());
@@ -78,7 +78,7 @@ TEST_P(DisplayDelayTest, ThinkingThenTheMoveAfterWholeSecondsWithTapsIgnored) {
     EXPECT_EQ(lastRow(), "");
     const auto afterUser = rows();
     EXPECT_EQ(std::count(afterUser.begin(), afterUser.end(), "Your move!"), 0);
-    EXPECT_EQ(m().cursorAt, "e4");
+    EXPECT_EQ(m().board().cursorSquare(), "e4");
     EXPECT_TRUE(record().clocks.opponentRunning);
     EXPECT_FALSE(record().clocks.playerRunning);
 
@@ -92,7 +92,7 @@ TEST_P(DisplayDelayTest, ThinkingThenTheMoveAfterWholeSecondsWithTapsIgnored) {
     const auto graphicOn = [&](int sq) {
         const double x = Main::boardLeft + Main::cell * (sq % 8);
         const double y = Main::boardTop + Main::cell * (7 - sq / 8);
-        return std::count_if(m().piecesArray.begin(), m().piecesArray.end(),
+        return std::count_if(m().board().pieces().begin(), m().board().pieces().end(),
                              [&](const auto& g) { return g->x() == x && g->y() == y; });
     };
     // The pause counts from the user's move: the thinking is part of it.
@@ -106,7 +106,7 @@ TEST_P(DisplayDelayTest, ThinkingThenTheMoveAfterWholeSecondsWithTapsIgnored) {
             EXPECT_EQ(graphicOn(reply.from), 1);
             EXPECT_EQ(graphicOn(reply.to), 0);
             tapSquare("d2");
-            EXPECT_EQ(m().cursorAt, "e4");
+            EXPECT_EQ(m().board().cursorSquare(), "e4");
             EXPECT_EQ(m().moveTo(), "");
         }
     }
@@ -123,7 +123,7 @@ TEST_P(DisplayDelayTest, ThinkingThenTheMoveAfterWholeSecondsWithTapsIgnored) {
     EXPECT_EQ(graphicOn(reply.from), 0);
     EXPECT_EQ(graphicOn(reply.to), 1);
     // The cursor stands on the computer's target square.
-    EXPECT_EQ(m().cursorAt, TEXTIO::squareToString(reply.to));
+    EXPECT_EQ(m().board().cursorSquare(), TEXTIO::squareToString(reply.to));
 }
 
 INSTANTIATE_TEST_SUITE_P(Delays, DisplayDelayTest,
@@ -136,7 +136,7 @@ TEST_F(MainLoopTest, WithBlackChosenTheComputerMovesFirstOnATurnedBoard) {
     EXPECT_TRUE(m().match().reverse());
     EXPECT_EQ(m().boardOrderDisplayer->state(), 2);
     EXPECT_FALSE(game().whitePlayer->isHumanPlayer());
-    const auto king = placesOf(m().piecesArray, "whiteKingMc");
+    const auto king = placesOf(m().board().pieces(), "whiteKingMc");
     ASSERT_EQ(king.size(), 1u);
     EXPECT_EQ(king[0].x, 155);
     EXPECT_EQ(king[0].y, 20);
@@ -170,7 +170,7 @@ TEST_F(MainLoopTest, DrawClaimByTheComputerEndsTheGameWithoutTheGameOverFlow) {
     EXPECT_EQ(record().sounds, (std::vector<std::string>{"INTRO", "MOVE"}));  // the user's move only
     EXPECT_EQ(record().menuOpenings, openings);
     EXPECT_TRUE(record().clocks.playerRunning);
-    EXPECT_EQ(m().cursorAt, "");  // "draw 50" names no square
+    EXPECT_EQ(m().board().cursorSquare(), "");  // "draw 50" names no square
     // The loop waits.
     const int moves = game().currentMove;
     p.advance(2000);
@@ -302,7 +302,7 @@ TEST_F(MainLoopTest, PuzzleMatchLetsTheComputerPlayBothSidesWithoutDelay) {
     EXPECT_FALSE(m().boardInputEnabled());
     // Each move is shown at once: the board already holds the last one.
     const MOVE last = game().moveList[game().currentMove - 1];
-    EXPECT_EQ(m().cursorAt, TEXTIO::squareToString(last.to));
+    EXPECT_EQ(m().board().cursorSquare(), TEXTIO::squareToString(last.to));
     m().match().endPuzzle();
     p.advance(20);
     EXPECT_EQ(m().autoButton->state(), 1);

@@ -35,7 +35,7 @@ protected:
         return at.x >= r.x && at.x < r.x + r.width && at.y >= r.y && at.y < r.y + r.height;
     }
     int trayCount(const std::string& kind) {
-        return static_cast<int>(placesOf(m().missingPiecesArray, kind).size());
+        return static_cast<int>(placesOf(m().board().trays(), kind).size());
     }
 };
 
@@ -56,8 +56,8 @@ TEST_F(PlayFaultsTest, TapsOnTheBoardUnderTheBannerReachTheBoard) {
     }
     ASSERT_FALSE(covered.empty()) << "the banner covers none of the squares tried";
     tapSquare(covered);
-    EXPECT_EQ(m().cursorAt, covered);
-    EXPECT_FALSE(m().effectedArray.empty());
+    EXPECT_EQ(m().board().cursorSquare(), covered);
+    EXPECT_FALSE(m().board().targets().empty());
     // The banner's own buttons still take their taps.
     p.tapOn(*m().infoBoard->part("_like"));
     EXPECT_EQ(m().infoBoard->part("infoText")->text(), INFO_GAME::afterLike);
@@ -100,7 +100,7 @@ TEST_F(PlayFaultsTest, APromotedPawnIsNotShownAsCaptured) {
     EXPECT_EQ(trayCount("whitePawnMc"), 0);
     play("e7", "f8");  // exf8=Q
     EXPECT_EQ(trayCount("whitePawnMc"), 0);
-    EXPECT_TRUE(placesOf(m().missingPiecesArray, "whiteQueenMc").empty());
+    EXPECT_TRUE(placesOf(m().board().trays(), "whiteQueenMc").empty());
     EXPECT_EQ(trayCount("blackRookMc"), 1);
 }
 
@@ -108,12 +108,12 @@ TEST_F(PlayFaultsTest, HelpLeavesNoTargetMarks) {
     p.setRandom([] { return 0.5; });  // each shown move waits 3 s
     startGame();
     tapSquare("g1");
-    ASSERT_EQ(m().effectedArray.size(), 2u);
+    ASSERT_EQ(m().board().targets().size(), 2u);
     p.tapOn(*m().options().optionsButton());
     p.advance(800);
     p.tapOn(*m().options().button("help_BTN"));
     ASSERT_TRUE(runUntil([&] { return game().currentMove == 2 && lastRow() == "Your move!"; }, 20000));
-    EXPECT_TRUE(m().effectedArray.empty());
+    EXPECT_TRUE(m().board().targets().empty());
 }
 
 TEST_F(PlayFaultsTest, UndoDuringTheComputersDisplayPauseLeavesNoTrace) {
@@ -129,12 +129,12 @@ TEST_F(PlayFaultsTest, UndoDuringTheComputersDisplayPauseLeavesNoTrace) {
     ASSERT_EQ(game().currentMove, 0);
     p.advance(6000);
     EXPECT_EQ(p.pendingDelayedCalls(call::ProcessWithDelay), 0);
-    EXPECT_EQ(m().cursorAt, "");
+    EXPECT_EQ(m().board().cursorSquare(), "");
     for (const std::string& row : rows()) EXPECT_NE(row, "Your move!");
     EXPECT_TRUE(m().boardInputEnabled());
     // The user plays on from the start position.
     tapSquare("d2");
-    EXPECT_EQ(m().cursorAt, "d2");
+    EXPECT_EQ(m().board().cursorSquare(), "d2");
 }
 
 TEST_F(PlayFaultsTest, HelpMovesRunTheComputersClock) {
@@ -188,11 +188,11 @@ TEST_F(PlayFaultsTest, TheMenuAppearsOnceAfterTheStagesAndWorks) {
 
 TEST_F(PlayFaultsTest, ThePieceLookButtonShowsTheLookOnTheBoard) {
     startUp();
-    ASSERT_FALSE(m().piecesArray.empty());
-    EXPECT_EQ(m().piecesArray.front()->stateLabel(), "Flat");
+    ASSERT_FALSE(m().board().pieces().empty());
+    EXPECT_EQ(m().board().pieces().front()->stateLabel(), "Flat");
     EXPECT_EQ(m().pieceSwapMC->state(), 2);
     m().swapPieces();
-    EXPECT_EQ(m().piecesArray.front()->stateLabel(), "3D");
+    EXPECT_EQ(m().board().pieces().front()->stateLabel(), "3D");
     EXPECT_EQ(m().pieceSwapMC->state(), 1);
 }
 

@@ -77,8 +77,8 @@ TEST_F(PromotionTest, EachPieceOfTheChoiceGoesIntoTheMoveText) {
         ASSERT_TRUE(runUntil([&] { return game().currentMove == before + 1; }, 1000));
         EXPECT_EQ(lastMove(), c.move);
         EXPECT_TRUE(m().promotionArray.empty());
-        EXPECT_EQ(placesOf(m().piecesArray, c.kind).size(), 1u);
-        EXPECT_EQ(m().cursorAt, c.to);
+        EXPECT_EQ(placesOf(m().board().pieces(), c.kind).size(), 1u);
+        EXPECT_EQ(m().board().cursorSquare(), c.to);
     }
 }
 
@@ -97,14 +97,14 @@ TEST_F(PromotionTest, ATapElsewhereDropsTheMove) {
         tapBoardUnits(at);
         EXPECT_FALSE(m().promotionOpen());
         EXPECT_TRUE(m().promotionArray.empty());
-        EXPECT_EQ(m().cursorAt, "");
-        EXPECT_TRUE(m().effectedArray.empty());
+        EXPECT_EQ(m().board().cursorSquare(), "");
+        EXPECT_TRUE(m().board().targets().empty());
         p.advance(200);
         EXPECT_EQ(game().currentMove, 0);
         EXPECT_EQ(m().moveTo(), "");
         // The pawn can be moved again as usual.
         tapSquare("e7");
-        EXPECT_EQ(m().cursorAt, "e7");
+        EXPECT_EQ(m().board().cursorSquare(), "e7");
     }
 }
 

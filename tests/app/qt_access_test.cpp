@@ -78,10 +78,10 @@ TEST(QtAccessTest, SquaresAndButtonsHaveAccessibleNamesAndRoles) {
         QAccessible::Role role;
         const char* name;
     } cases[] = {
-        {m.squares[8 * 4 + 6], QAccessible::Cell, "e2, white pawn"},
-        {m.squares[8 * 4 + 4], QAccessible::Cell, "e4, empty"},
-        {m.squares[8 * 6 + 0], QAccessible::Cell, "g8, black knight"},
-        {m.boardGrid, QAccessible::Table, "Board"},
+        {m.board().squaresShown()[8 * 4 + 6], QAccessible::Cell, "e2, white pawn"},
+        {m.board().squaresShown()[8 * 4 + 4], QAccessible::Cell, "e4, empty"},
+        {m.board().squaresShown()[8 * 6 + 0], QAccessible::Cell, "g8, black knight"},
+        {m.board().grid(), QAccessible::Table, "Board"},
         {m.menuBTN, QAccessible::Button, "Menu"},
         {m.pieceSwapMC, QAccessible::Button, "Piece look: flat"},
         {m.orientBTN, QAccessible::Button, "Turn the screen"},
@@ -96,7 +96,7 @@ TEST(QtAccessTest, SquaresAndButtonsHaveAccessibleNamesAndRoles) {
         EXPECT_EQ(a->text(QAccessible::Name).toStdString(), c.name);
     }
     // The pieces drawn over the squares are left out.
-    for (const auto& piece : m.piecesArray) {
+    for (const auto& piece : m.board().pieces()) {
         auto* q = dynamic_cast<QtGraphic*>(piece.get());
         ASSERT_TRUE(q && q->item());
         QAccessibleInterface* a = QAccessible::queryAccessibleInterface(q->item());
@@ -113,7 +113,7 @@ TEST(QtAccessTest, MovesArePlayedWithTheKeyboard) {
     pump(300);
     ASSERT_TRUE(app.tabTo("e2, white pawn"));
     app.key(Qt::Key_Return);
-    EXPECT_EQ(m.cursorAt, "e2");
+    EXPECT_EQ(m.board().cursorSquare(), "e2");
     app.key(Qt::Key_Up);
     app.key(Qt::Key_Up);
     EXPECT_EQ(app.focusName(), "e4, empty, possible target");
@@ -136,9 +136,9 @@ TEST(QtAccessTest, MovesArePlayedWithTheKeyboard) {
     // Escape drops a piece picked up.
     ASSERT_TRUE(app.tabTo("e4, white pawn"));
     app.key(Qt::Key_Enter);
-    EXPECT_EQ(m.cursorAt, "e4");
+    EXPECT_EQ(m.board().cursorSquare(), "e4");
     app.key(Qt::Key_Escape);
-    EXPECT_TRUE(m.effectedArray.empty());
+    EXPECT_TRUE(m.board().targets().empty());
 }
 
 }  // namespace

@@ -84,7 +84,7 @@ std::vector<Shown> playItems(Main& m) {
                                 {"orientation button", m.orientBTN},
                                 {"match information", m._chessMatchInfo}};
     for (const auto& b : m.options().buttons()) items.push_back({b->name(), b});
-    for (const auto& g : m.missingPiecesArray) items.push_back({"captured " + g->kind(), g});
+    for (const auto& g : m.board().trays()) items.push_back({"captured " + g->kind(), g});
     return items;
 }
 
@@ -145,7 +145,7 @@ TEST_P(QtLayout, CardMatchInTheEndgameFitsInBothOrientations) {
     ASSERT_TRUE(m.Game()->processString("setpos 8/5pk1/6p1/8/8/6P1/5PK1/3Q4 w - - 0 1"));
     m.displayAllPosition();
     m.updateList();
-    ASSERT_EQ(m.missingPiecesArray.size(), 25u);
+    ASSERT_EQ(m.board().trays().size(), 25u);
     ASSERT_TRUE(waitForRest(p));
 
     const std::string name =

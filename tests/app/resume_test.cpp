@@ -73,7 +73,7 @@ TEST_F(ResumeTest, AGameAgainstTheComputerComesBackWithTheMenuClosed) {
     const std::string position = fen();
     const std::string list = game().GetPGN();
     const std::vector<std::string> shown = moveRows();
-    const int pieceType = m().pieceType;
+    const int pieceType = m().board().look();
     const int difficulty = m().difficulty();
     ASSERT_TRUE(stored(Resume::gameKey));
     EXPECT_NE(stored(Resume::gameKey)->find("[White \"You\"]"), std::string::npos);
@@ -83,14 +83,15 @@ TEST_F(ResumeTest, AGameAgainstTheComputerComesBackWithTheMenuClosed) {
     EXPECT_EQ(game().GetPGN(), list);
     EXPECT_EQ(moveRows(), shown);
     EXPECT_EQ(game().currentMove, 4);
-    EXPECT_EQ(m().pieceType, pieceType);
+    EXPECT_EQ(m().board().look(), pieceType);
     EXPECT_EQ(m().pieceSwapMC->state(), pieceType + 1);
     EXPECT_EQ(m().difficulty(), difficulty);
     EXPECT_FALSE(m().match().reverse());
     EXPECT_TRUE(game().whitePlayer->isHumanPlayer());
     EXPECT_FALSE(game().blackPlayer->isHumanPlayer());
-    EXPECT_EQ(m().cursorAt, TEXTIO::squareToString(game().moveList.back().to));  // the last move
-    EXPECT_EQ(lastRow(), "Your move!");  // the user is to move, and is told so
+    EXPECT_EQ(m().board().cursorSquare(),
+              TEXTIO::squareToString(game().moveList.back().to));  // the last move
+    EXPECT_EQ(lastRow(), "Your move!");                            // the user is to move, and is told so
     // The menu stays closed; the board takes taps and the in-game buttons are there.
     EXPECT_EQ(record().menuOpenings, 0);
     EXPECT_FALSE(menu().isOpen());
@@ -366,7 +367,7 @@ TEST_F(ResumeTest, StoredSettingsThatDoNotReadAreIgnoredAsAWhole) {
         p.store().preload(Resume::settingsKey, text);
         relaunch();
         EXPECT_EQ(m().match().playerSide(), Side::White);
-        EXPECT_EQ(m().pieceType, 1);
+        EXPECT_EQ(m().board().look(), 1);
         EXPECT_TRUE(logged("Stored settings ignored: ", reason));
     }
     // The same settings well formed are taken, the review question's answer with them.
@@ -376,7 +377,7 @@ TEST_F(ResumeTest, StoredSettingsThatDoNotReadAreIgnoredAsAWhole) {
         "orvane-settings 1\nside=black\nopponent=human\ndifficulty=20\npieces=3D\nreview=asked\n");
     relaunch();
     EXPECT_EQ(m().match().playerSide(), Side::Black);
-    EXPECT_EQ(m().pieceType, 0);
+    EXPECT_EQ(m().board().look(), 0);
     EXPECT_EQ(menu().panelDifficulty(), 20);
     EXPECT_TRUE(m().services().messages->reviewAsked());
 }

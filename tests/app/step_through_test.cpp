@@ -23,7 +23,7 @@ protected:
     }
     // The kind of the piece drawn on the screen cell (column and row from the top left).
     std::string pieceAtCell(int column, int row) {
-        for (const auto& g : m().piecesArray)
+        for (const auto& g : m().board().pieces())
             if (g->x() == Main::boardLeft + Main::cell * column &&
                 g->y() == Main::boardTop + Main::cell * row)
                 return g->kind();
@@ -55,7 +55,7 @@ TEST_F(StepThroughTest, FlipTurnsTheBoardForEitherSideAndANewGameShowsTheUsersSi
         EXPECT_EQ(m().match().reverse(), black);  // the user keeps the side played
         EXPECT_EQ(pieceAtCell(black ? 4 : 3, 0), black ? "blackKingMc" : "whiteKingMc");  // at the top
         EXPECT_EQ(m().boardOrderDisplayer->state(), black ? 1 : 2);
-        EXPECT_EQ(m().coordinates[0]->text(), black ? "a" : "h");
+        EXPECT_EQ(m().board().coordinateTexts()[0]->text(), black ? "a" : "h");
         // The board still takes the user's moves, square by square as drawn.
         play(black ? "e7" : "e2", black ? "e5" : "e4");
         EXPECT_EQ(m().boardTurned(), !black);
@@ -86,7 +86,7 @@ TEST_F(StepThroughTest, BackAndForwardShowEachPositionWhileTheComputerWaits) {
 
     tapOption("back_BTN");
     EXPECT_EQ(game().currentMove, 3);
-    EXPECT_EQ(m().cursorAt, TEXTIO::squareToString(game().moveList[2].to));
+    EXPECT_EQ(m().board().cursorSquare(), TEXTIO::squareToString(game().moveList[2].to));
     ASSERT_EQ(rows().size(), 3u);  // the list ends at the position shown (and an empty row)
     EXPECT_EQ(rows()[1], "2. Nf3  ");
     // The computer is to move here and waits; the board takes no taps meanwhile.
@@ -94,7 +94,7 @@ TEST_F(StepThroughTest, BackAndForwardShowEachPositionWhileTheComputerWaits) {
     EXPECT_EQ(game().currentMove, 3);
     EXPECT_EQ(game().moveList.size(), 4u);
     tapSquare("d7");
-    EXPECT_TRUE(m().effectedArray.empty());
+    EXPECT_TRUE(m().board().targets().empty());
 
     tapOption("back_BTN");
     tapOption("back_BTN");

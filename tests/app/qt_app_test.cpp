@@ -202,7 +202,7 @@ TEST(QtAppTest, StartsPlaysAMoveAndDrawsTheBoardInBothOrientations) {
     ASSERT_TRUE(waitForRest(p));
 
     click(p, squareCentre(m, "e2"));
-    EXPECT_EQ(m.cursorAt, "e2");
+    EXPECT_EQ(m.board().cursorSquare(), "e2");
     click(p, squareCentre(m, "e4"));
     ASSERT_TRUE(waitUntil([&] { return m.Game()->currentMove >= 1; }, 2000));
     // The pawn slides there; a frame caught on its way (when the machine is quick enough) is
@@ -210,7 +210,7 @@ TEST(QtAppTest, StartsPlaysAMoveAndDrawsTheBoardInBothOrientations) {
     bool grabbed = false;
     EXPECT_TRUE(waitUntil(
         [&] {
-            for (const auto& g : m.piecesArray) {
+            for (const auto& g : m.board().pieces()) {
                 if (g->kind() != "whitePawnMc" || g->x() != 200) continue;
                 if (g->y() == 200) return true;
                 if (!grabbed && g->y() > 200 && g->y() < 290) {
@@ -230,8 +230,8 @@ TEST(QtAppTest, StartsPlaysAMoveAndDrawsTheBoardInBothOrientations) {
 
     // A tap on the knight marks it and its three targets (e2, f3, h3).
     click(p, squareCentre(m, "g1"));
-    EXPECT_EQ(m.cursorAt, "g1");
-    EXPECT_EQ(m.effectedArray.size(), 3u);
+    EXPECT_EQ(m.board().cursorSquare(), "g1");
+    EXPECT_EQ(m.board().targets().size(), 3u);
     ASSERT_TRUE(waitForRest(p));
     const QImage landscape = p.window().grabWindow();
     ASSERT_FALSE(landscape.isNull());
@@ -251,8 +251,8 @@ TEST(QtAppTest, StartsPlaysAMoveAndDrawsTheBoardInBothOrientations) {
 
     // The piece-set button turns the pieces to the "3D" look.
     click(p, m.pieceSwapMC->localToGlobal({0, 0}));
-    ASSERT_FALSE(m.piecesArray.empty());
-    EXPECT_EQ(m.piecesArray.front()->stateLabel(), "3D");
+    ASSERT_FALSE(m.board().pieces().empty());
+    EXPECT_EQ(m.board().pieces().front()->stateLabel(), "3D");
     ASSERT_TRUE(waitForRest(p));
     const QImage looks = p.window().grabWindow();
     looks.save(QStringLiteral(ORVANE_TEST_OUTPUT_DIR "/app_portrait_3d.png"));
@@ -320,7 +320,7 @@ TEST(QtAppTest, SlowTwoPeoplePlayToAMateThenTheBannerTheQuestionAndTheMenu) {
         }
         const int moves = m.Game()->currentMove;
         if (from != "h5") click(p, squareCentre(m, from));
-        EXPECT_EQ(m.cursorAt, from);
+        EXPECT_EQ(m.board().cursorSquare(), from);
         click(p, squareCentre(m, to));
         ASSERT_TRUE(waitUntil([&] { return m.Game()->currentMove == moves + 1 && !m.sliding(); }, 2000));
     }
@@ -411,8 +411,8 @@ TEST(QtAppTest, UnderAnXServerStartsShowsTheBoardAndAnswersAClick) {
     board.save(QStringLiteral(ORVANE_TEST_OUTPUT_DIR "/app_x11.png"));
     EXPECT_GE(squaresDrawn(board, m), 56);
     click(p, squareCentre(m, "g1"));
-    EXPECT_EQ(m.cursorAt, "g1");
-    EXPECT_EQ(m.effectedArray.size(), 2u);  // f3 and h3
+    EXPECT_EQ(m.board().cursorSquare(), "g1");
+    EXPECT_EQ(m.board().targets().size(), 2u);  // f3 and h3
 }
 
 // Two people at one screen; a white pawn on e7 is promoted by clicks: the pawn, the promotion
@@ -554,6 +554,53 @@ TEST(QtAppTest, TheLoopTurnsWhileTheComputerThinksAndUndoDropsTheAnswer) {
     EXPECT_EQ(m.Game()->currentMove, 0);
     EXPECT_NE(m.list->row(m.list->rowCount() - 1), "Your move!");
     EXPECT_FALSE(p.computerThinking().thinking());
+    for (const std::string& l : app.problems) ADD_FAILURE() << l;
+}
+
+// By clicks: "Flip board" turns the board over (white's king goes to the top half of the window,
+// which keeps its size), "Back" shows the position before the computer's answer and "Forward"
+// shows it again; a picture of the flipped board and of the position stepped back to is saved.
+TEST(QtAppTest, FlipTheBoardAndStepBackAndForwardByClicks) {
+    StartedApp app({"createGraphic"});
+    QtPlatform& p = app.p;
+    Main& m = *app.loader->gioco;
+    ASSERT_TRUE(app.startGame());
+    pump(1200);
+    click(p, squareCentre(m, "e2"));
+    click(p, squareCentre(m, "e4"));
+    ASSERT_TRUE(waitUntil(
+        [&] { return m.Game()->currentMove == 2 && m.list->row(m.list->rowCount() - 1) == "Your move!"; },
+        30000));
+    const auto option = [&](const char* name) {
+        click(p, m.options().optionsButton()->localToGlobal({0, 0}));
+        pump(1000);
+        const platform::GraphicPtr b = m.options().button(name);
+        ASSERT_TRUE(b->visible()) << name;
+        click(p, b->localToGlobal({0, 0}));
+        pump(300);
+    };
+    const auto whiteKingY = [&] {
+        for (const auto& g : m.board().pieces())
+            if (g->kind() == "whiteKingMc") return g->localToGlobal({0, 0}).y;
+        return -1.0;
+    };
+    const double boardMiddle = m.guiContainer->localToGlobal({0, Main::boardTop + 4 * Main::cell}).y;
+    const int width = p.window().width();
+    EXPECT_GT(whiteKingY(), boardMiddle);
+
+    option("flip_BTN");
+    EXPECT_TRUE(m.board().boardTurned());
+    EXPECT_LT(whiteKingY(), boardMiddle);
+    EXPECT_EQ(p.window().width(), width);
+    p.window().grabWindow().save(QStringLiteral(ORVANE_TEST_OUTPUT_DIR "/app_flipped.png"));
+
+    option("back_BTN");
+    EXPECT_EQ(m.Game()->currentMove, 1);
+    pump(900);  // Forward comes out beside Back
+    p.window().grabWindow().save(QStringLiteral(ORVANE_TEST_OUTPUT_DIR "/app_stepped_back.png"));
+    click(p, m.options().button("forward_BTN")->localToGlobal({0, 0}));
+    pump(300);
+    EXPECT_EQ(m.Game()->currentMove, 2);
     for (const std::string& l : app.problems) ADD_FAILURE() << l;
 }
 

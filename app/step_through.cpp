@@ -56,7 +56,7 @@ void Main::stepThrough(int plies) {
     // The position shown again is no new end of the game: its game-over flow has run.
     gameOverShown_ = true;
     displayAllPosition();
-    board_.ShowCursor(g.currentMove > 0 ? TEXTIO::squareToString(g.moveList[g.currentMove - 1].to) : "");
+    board_.ShowMovedTo(g.currentMove > 0 ? TEXTIO::squareToString(g.moveList[g.currentMove - 1].to) : "");
     updateList();
     mess = false;
     // The options stay out for the next step, with what is offered now.

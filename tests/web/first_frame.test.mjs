@@ -76,11 +76,11 @@ test("a kept game: the first frame shows the squares without the start position"
   const context = await env.browser.createBrowserContext();
   try {
     const { page } = await openPage(context, { width: 390, height: 844 });
-    await page.goto(env.site.url, { waitUntil: "domcontentloaded" });
-    await page.evaluate(() => localStorage.setItem("orvane:game", "[Event \"?\"]\n\n1. d4 *\n"));
+    // Kept before any of the page's scripts run (and so before the app could store its own).
+    await page.evaluateOnNewDocument(() => localStorage.setItem("orvane:game", "[Event \"?\"]\n\n1. d4 *\n"));
     await page.evaluateOnNewDocument(WATCH);
     const release = await holdWasm(page);
-    await page.reload({ waitUntil: "domcontentloaded" });
+    await page.goto(env.site.url, { waitUntil: "domcontentloaded" });
     const firstFrame = await until("a first frame with content", () => page.evaluate(() => window.__firstFrame), 30000);
     assert.deepEqual(firstFrame, { squares: 64, pieces: 0 });
     release();

@@ -43,13 +43,18 @@ async function holdWasm(page) {
   return release;
 }
 
-const screens = [...SCREENS, { name: "phone-844x390", width: 844, height: 390 }];
+const screens = [...SCREENS, { name: "phone-844x390", width: 844, height: 390 },
+  { name: "notched-390x844", width: 390, height: 844, insets: { top: 47, bottom: 34 } }];
 
 for (const screen of screens) {
   test(`${screen.name}: the first frame shows the board, and the app's board takes its place`, async () => {
     const context = await env.browser.createBrowserContext();
     try {
-      const { page, errors } = await openPage(context, screen);
+      const { page, errors } = await openPage(context, { width: screen.width, height: screen.height });
+      if (screen.insets) {
+        const cdp = await page.createCDPSession();
+        await cdp.send("Emulation.setSafeAreaInsetsOverride", { insets: screen.insets });
+      }
       await page.evaluateOnNewDocument(WATCH);
       const release = await holdWasm(page);
       await page.goto(env.site.url, { waitUntil: "domcontentloaded" });

@@ -25,4 +25,4 @@ cd tests/web
 npm ci --no-audit --no-fund --loglevel=error
 node --test --test-concurrency=1 offline.test.mjs app.test.mjs orientation.test.mjs services.test.mjs resume.test.mjs \
   clipboard.test.mjs step_through.test.mjs review.test.mjs first_frame.test.mjs serve.test.mjs access.test.mjs \
-  thinking.test.mjs
+  thinking.test.mjs screen_fit.test.mjs

@@ -16,20 +16,32 @@ const OrvaneDom = (() => {
 
   const hex = (rgb) => "#" + (rgb >>> 0).toString(16).padStart(6, "0").slice(-6);
 
-  // The stage is the window; turned, it is the window on its side (the app asked for the
+  // The page covers the whole screen (viewport-fit=cover); the safe area within it, clear of
+  // rounded corners, a notch or camera hole and the home bar, is what the browser's insets
+  // leave, read from an element that style.css pads with them: top, right, bottom, left.
+  const insetProbe = document.createElement("div");
+  insetProbe.id = "safeArea";
+  document.body.appendChild(insetProbe);
+  function insets() {
+    const s = getComputedStyle(insetProbe);
+    return [s.paddingTop, s.paddingRight, s.paddingBottom, s.paddingLeft].map((v) => parseFloat(v) || 0);
+  }
+
+  // The stage is the safe area; turned, it is the safe area on its side (the app asked for the
   // other orientation and the screen could not turn).
   let turned = false;
   function layoutStage() {
-    const vw = window.innerWidth;
-    const vh = window.innerHeight;
+    const [top, right, bottom, left] = insets();
+    const vw = Math.max(0, window.innerWidth - left - right);
+    const vh = Math.max(0, window.innerHeight - top - bottom);
     if (turned) {
       stage.style.width = vh + "px";
       stage.style.height = vw + "px";
-      stage.style.transform = `translate(${vw}px, 0) rotate(90deg)`;
+      stage.style.transform = `translate(${left + vw}px, ${top}px) rotate(90deg)`;
     } else {
       stage.style.width = vw + "px";
       stage.style.height = vh + "px";
-      stage.style.transform = "";
+      stage.style.transform = left || top ? `translate(${left}px, ${top}px)` : "";
     }
   }
   layoutStage();
@@ -176,6 +188,8 @@ const OrvaneDom = (() => {
 
   return {
     get turned() { return turned; },
+    // Where the stage begins on the page: the safe area's top left corner.
+    stageOrigin: () => [insets()[3], insets()[0]],
     stageWidth: () => parseFloat(stage.style.width),
     stageHeight: () => parseFloat(stage.style.height),
 

@@ -183,6 +183,15 @@ const OrvaneLooks = (() => {
       closeButton(p.closeBtn);
       p.titleText.classList.add("title");
     },
+    // Sound and Quick reply: the caption over the switch's state, in words (style.css writes
+    // them from data-state, so that the button's text stays its name; a screen reader hears
+    // the state as pressed or not) and in colour.
+    ToggleButton: (el) => {
+      el.classList.add("toggle");
+      const c = add(el, "caption", "");
+      add(el, "onOff");
+      el._text = (s) => { c.textContent = s; };
+    },
     sliderMC: () => {},
     sliderMask: () => {},
     pinMC: () => {},

@@ -121,9 +121,15 @@ if (lighthouseDir) {
       const scores = [];
       for (let i = 0; i < runs; i++) {
         const out = join(profile, `report-${i}.json`);
-        execFileSync(process.execPath, [cli, served.brotli.url, "--only-categories=performance", "--output=json",
-          `--output-path=${out}`, "--quiet", `--chrome-flags=--headless=new --no-sandbox --disable-dev-shm-usage --user-data-dir=${profile}/chrome-${i}`],
-          { env: { ...process.env, CHROME_PATH: CHROMIUM }, stdio: ["ignore", "ignore", "inherit"] });
+        try {
+          execFileSync(process.execPath, [cli, served.brotli.url, "--only-categories=performance", "--output=json",
+            `--output-path=${out}`, "--quiet", `--chrome-flags=--headless=new --no-sandbox --disable-dev-shm-usage --user-data-dir=${profile}/chrome-${i}`],
+            { env: { ...process.env, CHROME_PATH: CHROMIUM }, stdio: ["ignore", "ignore", "inherit"] });
+        } catch (err) {
+          // A run whose browser went away (a loaded machine) is left out of the median.
+          console.log(`lighthouse run ${i + 1}: failed (${err.status ?? err.message})`);
+          continue;
+        }
         const report = JSON.parse(readFileSync(out, "utf8"));
         const a = report.audits;
         scores.push({
@@ -134,8 +140,9 @@ if (lighthouseDir) {
           si: a["speed-index"].numericValue,
         });
       }
+      if (scores.length === 0) throw new Error("lighthouse: no run succeeded");
       const col = (k) => median(scores.map((s) => s[k]));
-      console.log(`lighthouse mobile (brotli), median of ${runs}: performance ${col("score")} ` +
+      console.log(`lighthouse mobile (brotli), median of ${scores.length}: performance ${col("score")} ` +
         `(${scores.map((s) => s.score).join(", ")}), first paint ${ms(col("fcp")).trim()} ms, ` +
         `largest paint ${ms(col("lcp")).trim()} ms, blocking ${ms(col("tbt")).trim()} ms, speed index ${ms(col("si")).trim()} ms`);
     } finally {

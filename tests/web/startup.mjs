@@ -10,7 +10,8 @@
 // With a Lighthouse folder it also prints Lighthouse's mobile performance score.
 //
 //   node startup.mjs [--runs N] [--lighthouse DIR]   (DIR: where npm installed lighthouse)
-import { execFileSync } from "node:child_process";
+import { execFile } from "node:child_process";
+import { promisify } from "node:util";
 import { existsSync, readFileSync, mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
@@ -122,9 +123,10 @@ if (lighthouseDir) {
       for (let i = 0; i < runs; i++) {
         const out = join(profile, `report-${i}.json`);
         try {
-          execFileSync(process.execPath, [cli, served.brotli.url, "--only-categories=performance", "--output=json",
+          // Not execFileSync: the site's server runs in this process and must go on answering.
+          await promisify(execFile)(process.execPath, [cli, served.brotli.url, "--only-categories=performance", "--output=json",
             `--output-path=${out}`, "--quiet", `--chrome-flags=--headless=new --no-sandbox --disable-dev-shm-usage --user-data-dir=${profile}/chrome-${i}`],
-            { env: { ...process.env, CHROME_PATH: CHROMIUM }, stdio: ["ignore", "ignore", "inherit"] });
+            { env: { ...process.env, CHROME_PATH: CHROMIUM }, maxBuffer: 64 << 20 });
         } catch (err) {
           // A run whose browser went away (a loaded machine) is left out of the median.
           console.log(`lighthouse run ${i + 1}: failed (${err.status ?? err.message})`);

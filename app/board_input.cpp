@@ -16,8 +16,8 @@ using platform::GraphicPtr;
 std::string moreGamesUrl() { return ORVANE_MORE_GAMES_URL; }
 
 void Main::SetUpBoard(const POSITION& pos) {
-    endSlide();        // a slide of the picture that was ends where it was going
-    closePromotion();  // a choice offered on the board that was is no longer open
+    board_.endSlide();  // a slide of the picture that was ends where it was going
+    closePromotion();   // a choice offered on the board that was is no longer open
     closeDrawClaim();
     board_.SetUpBoard(pos);
 }

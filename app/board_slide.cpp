@@ -1,4 +1,4 @@
-// The slide of Main's pieces when a move is shown for the first time: the moving piece goes
+// The slide of the board view's pieces when a move is shown for the first time: the moving piece goes
 // from its old square to its new one (a castling rook with it), a promoting pawn becomes the
 // chosen piece when it arrives, and a captured piece stays on its square, and out of its tray,
 // until the slide ends. The game has the move already; only the picture follows it. A redraw
@@ -21,7 +21,7 @@ constexpr double slideSeconds = 0.15;
 
 }  // namespace
 
-struct Main::Slide {
+struct BoardView::Slide {
     struct Mover {
         GraphicPtr graphic;
         Point to;
@@ -32,20 +32,23 @@ struct Main::Slide {
 };
 
 void Main::slideLastMove() {
-    endSlide();
+    board_.endSlide();
     GAME* g = Game();
     if (!g || !guiContainer || g->currentMove < 1 || g->currentMove > static_cast<int>(g->hist.size()))
         return;
     const auto last = static_cast<std::size_t>(g->currentMove - 1);
-    const MOVE& m = g->moveList[last];
-    const POSITION& before = g->hist[last];
+    board_.slideMove(g->hist[last], g->moveList[last], g->pos);
+}
+
+void BoardView::slideMove(const POSITION& before, const MOVE& m, const POSITION& after) {
+    endSlide();
     const int piece = before.getPiece(m.from);
     if (piece == PIECE::EMPTY) return;
 
     const auto placeOf = [this](int sq, Point& at) {
         int column = 0;
         int row = 0;
-        if (!board_.squareCell(TEXTIO::squareToString(sq), column, row)) return false;
+        if (!squareCell(TEXTIO::squareToString(sq), column, row)) return false;
         at = {boardLeft + cell * column, boardTop + cell * row};
         return true;
     };
@@ -53,14 +56,14 @@ void Main::slideLastMove() {
     const auto graphicOn = [&](int sq) -> GraphicPtr {
         Point at;
         if (!placeOf(sq, at)) return nullptr;
-        for (const GraphicPtr& p : board_.pieces())
+        for (const GraphicPtr& p : piecesArray)
             if (p->x() == at.x && p->y() == at.y) return p;
         return nullptr;
     };
     const auto newPiece = [this](int code, Point at) {
         GraphicPtr p = platform_.createGraphic(pieceKind(pieceKey(code)));
         p->setPosition(at.x, at.y);
-        p->setStateLabel(pieceLook(board_.look()).name);
+        p->setStateLabel(pieceLook(pieceType).name);
         return p;
     };
 
@@ -84,15 +87,14 @@ void Main::slideLastMove() {
     if (m.promoteTo != PIECE::EMPTY) {
         // The pawn makes the way; the chosen piece takes its place at the end.
         mover = newPiece(piece, from);
-        guiContainer->addChild(mover);
+        layer_->addChild(mover);
         arrived->setVisible(false);
         s->removed.push_back(mover);
         s->shown.push_back(arrived);
     }
     s->movers.push_back({mover, to});
     mover->setPosition(from.x, from.y);
-    for (const Slide::Mover& mv : s->movers)
-        guiContainer->setChildIndex(*mv.graphic, guiContainer->numChildren() - 1);
+    for (const Slide::Mover& mv : s->movers) layer_->setChildIndex(*mv.graphic, layer_->numChildren() - 1);
 
     int capturedSq = m.to;
     int captured = before.getPiece(m.to);
@@ -103,20 +105,20 @@ void Main::slideLastMove() {
     Point capturedAt;
     if (captured != PIECE::EMPTY && placeOf(capturedSq, capturedAt)) {
         const GraphicPtr c = newPiece(captured, capturedAt);
-        guiContainer->addChildAt(c, guiContainer->childIndex(*s->movers.front().graphic));
+        layer_->addChildAt(c, layer_->childIndex(*s->movers.front().graphic));
         s->removed.push_back(c);
     }
     // The trays get their new pieces at the end: those missing now that were not before.
     std::vector<std::string> wasMissing = missingPieceKeys(before);
-    for (const std::string& key : missingPieceKeys(g->pos)) {
+    for (const std::string& key : missingPieceKeys(after)) {
         if (const auto it = std::find(wasMissing.begin(), wasMissing.end(), key); it != wasMissing.end()) {
             wasMissing.erase(it);
             continue;
         }
         const std::string kind = pieceKind(key);
-        const auto it = std::find_if(board_.trays().rbegin(), board_.trays().rend(),
+        const auto it = std::find_if(missingPiecesArray.rbegin(), missingPiecesArray.rend(),
                                      [&](const GraphicPtr& t) { return t->kind() == kind && t->visible(); });
-        if (it == board_.trays().rend()) continue;
+        if (it == missingPiecesArray.rend()) continue;
         (*it)->setVisible(false);
         s->shown.push_back(*it);
     }
@@ -138,7 +140,7 @@ void Main::slideLastMove() {
     }
 }
 
-void Main::endSlide() {
+void BoardView::endSlide() {
     if (!slide_) return;
     const std::shared_ptr<Slide> s = std::move(slide_);
     slide_.reset();
@@ -155,17 +157,16 @@ void Main::endSlide() {
         return std::any_of(s->movers.begin(), s->movers.end(),
                            [&](const Slide::Mover& mv) { return mv.graphic == p; });
     };
-    for (std::size_t k = 0; k < board_.pieces().size(); k++) {
-        const GraphicPtr& p = board_.pieces()[k];
-        if (!moved(p) || p->parent() != guiContainer.get()) continue;
+    for (std::size_t k = 0; k < piecesArray.size(); k++) {
+        const GraphicPtr& p = piecesArray[k];
+        if (!moved(p) || p->parent() != layer_.get()) continue;
         if (k > 0) {
-            guiContainer->setChildIndex(*p, guiContainer->childIndex(*board_.pieces()[k - 1]) + 1);
+            layer_->setChildIndex(*p, layer_->childIndex(*piecesArray[k - 1]) + 1);
             continue;
         }
-        const auto below = std::find_if(board_.pieces().begin(), board_.pieces().end(),
+        const auto below = std::find_if(piecesArray.begin(), piecesArray.end(),
                                         [&](const GraphicPtr& q) { return !moved(q); });
-        if (below != board_.pieces().end())
-            guiContainer->setChildIndex(*p, guiContainer->childIndex(**below));
+        if (below != piecesArray.end()) layer_->setChildIndex(*p, layer_->childIndex(**below));
     }
 }
 

@@ -4,6 +4,7 @@
 // given and knows nothing of the game; Main tells it the position and the marks.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "kinds.h"
 #include "layout.h"
 #include "match.h"
+#include "piece.h"
 #include "platform.h"
 #include "position.h"
 
@@ -53,6 +55,14 @@ public:
     // coordinates along the edge as the board is turned.
     void showMarks(int from, int to, int checkSquare);
 
+    // The slide of a move from the position before it to the one after it, which the board
+    // shows already (board_slide.cpp): the pieces go from their old squares to the new ones.
+    // endSlide puts everything on its final place at once; every redraw of the board does that
+    // first.
+    void slideMove(const POSITION& before, const MOVE& m, const POSITION& after);
+    void endSlide();
+    bool sliding() const { return slide_ != nullptr; }
+
     // The look of the pieces, an index into pieceTypeArray.
     int look() const { return pieceType; }
     void setLook(int index) { pieceType = index; }
@@ -82,6 +92,7 @@ public:
 
 private:
     void placeMark(platform::GraphicPtr& mark, const char* kind, int sq);
+    struct Slide;
 
     platform::Platform& platform_;
     const Match& match_;
@@ -101,6 +112,7 @@ private:
     std::vector<platform::GraphicPtr> coordinates;  // files a..h of the bottom row, then ranks from the top
     // Where the board-side items go (board-layer units); the layout sets it.
     BoardSidePlaces boardSide = defaultBoardSide();
+    std::shared_ptr<Slide> slide_;  // the slide running, null when none
 };
 
 }  // namespace orvane::app

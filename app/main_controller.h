@@ -99,12 +99,10 @@ public:
     // The last move's squares and the king in check on the board view, with the slide and the
     // sound of a move shown for the first time (board_marks.cpp).
     void showBoardMarks();
-    // The slide of the last move's pieces from their old squares to the new ones, when the
-    // move is shown for the first time (board_slide.cpp). endSlide puts everything on its
-    // final place at once; every redraw of the board does that first.
+    // The board view's slide of the game's last move, when the move is shown for the first
+    // time (board_slide.cpp).
     void slideLastMove();
-    void endSlide();
-    bool sliding() const { return slide_ != nullptr; }
+    bool sliding() const { return board_.sliding(); }
     bool promotionOpen() const { return !promotionMove.empty(); }
     void promotionTap(const std::string& tapped);
     // The draw claim naming a move (draw_claim.cpp): "draw rep <move>" or "draw 50 <move>" when
@@ -313,8 +311,6 @@ private:
     std::optional<ThinkAnswer> thinkAnswer_;
     std::shared_ptr<const ThinkTables> thinkTables_;  // the registry's keys and book, for the thinker
     double pauseFrom_ = -1;  // when the display pause began (ms), -1 before the turn's start
-    struct Slide;
-    std::shared_ptr<Slide> slide_;  // the slide running, null when none
 };
 
 std::string moreGamesUrl();

@@ -159,11 +159,12 @@ void Access::nameControls() {
     }
     // The pieces of a promotion choice are its buttons; its backdrops and every other mark on
     // the board are drawing only (each square's name says what is on it).
-    for (std::size_t i = 0; i < m.promotionArray.size(); i++) {
+    for (std::size_t i = 0; i < m.board().promotionChoices().size(); i++) {
         if (i % 2 == 0) {
-            give(m.promotionArray[i], AccessRole::Hidden);
+            give(m.board().promotionChoices()[i], AccessRole::Hidden);
         } else {
-            give(m.promotionArray[i], AccessRole::Button, promotionNames[std::min<std::size_t>(i / 2, 3)]);
+            give(m.board().promotionChoices()[i], AccessRole::Button,
+                 promotionNames[std::min<std::size_t>(i / 2, 3)]);
         }
     }
     textButton(m.claimPlayBtn, "Play", true);
@@ -322,8 +323,9 @@ void Access::followChoices() {
                                              [now](const GraphicPtr& s) { return s.get() == now; }) ||
                                  now == field_.get());
     if (open && !choiceWasOpen_ && onBoard) {
-        const GraphicPtr first =
-            m.promotionOpen() && m.promotionArray.size() > 1 ? m.promotionArray[1] : m.claimPlayBtn;
+        const GraphicPtr first = m.promotionOpen() && m.board().promotionChoices().size() > 1
+                                     ? m.board().promotionChoices()[1]
+                                     : m.claimPlayBtn;
         if (first) platform_.focus(*first);
     }
     if (!open && choiceWasOpen_ && (!now || !now->parent())) {
@@ -483,7 +485,7 @@ void Access::moveTyped(const std::string& text) {
         return;
     }
     const std::string u = TEXTIO::moveToUCIString(std::get<MOVE>(read));
-    m.closePromotion();
+    m.board().closePromotion();
     m.closeDrawClaim();
     m.board().removeEffected();
     m.board().ShowCursor("");

@@ -16,8 +16,8 @@ using platform::GraphicPtr;
 std::string moreGamesUrl() { return ORVANE_MORE_GAMES_URL; }
 
 void Main::SetUpBoard(const POSITION& pos) {
-    board_.endSlide();  // a slide of the picture that was ends where it was going
-    closePromotion();   // a choice offered on the board that was is no longer open
+    board_.endSlide();        // a slide of the picture that was ends where it was going
+    board_.closePromotion();  // a choice offered on the board that was is no longer open
     closeDrawClaim();
     board_.SetUpBoard(pos);
 }
@@ -64,7 +64,7 @@ void Main::onMouseDown(platform::Point local) {
             board_.removeEffected();
             // A promotion waits for the user's choice of piece.
             if (u.size() > 4) {
-                offerPromotion(u.substr(0, 4));
+                board_.offerPromotion(u.substr(0, 4));
             } else if (!offerDrawClaim(u)) {
                 moveTo() = u;  // a move that would allow a draw claim waits for the choice
             }

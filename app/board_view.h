@@ -63,6 +63,17 @@ public:
     void endSlide();
     bool sliding() const { return slide_ != nullptr; }
 
+    // The promotion choice (promotion.cpp): the four pieces offered for a pawn move given by its
+    // origin and target, on the squares of its file; an invisible cover beside the board takes
+    // the taps there meanwhile. promotionChoice is the move with the letter of the piece on the
+    // tapped square, "" for any other square.
+    void offerPromotion(const std::string& move);
+    void closePromotion();
+    bool promotionOpen() const { return !promotionMove.empty(); }
+    std::string promotionChoice(const std::string& tapped) const;
+    // Backdrop and piece of each choice, queen first.
+    const std::vector<platform::GraphicPtr>& promotionChoices() const { return promotionArray; }
+
     // The look of the pieces, an index into pieceTypeArray.
     int look() const { return pieceType; }
     void setLook(int index) { pieceType = index; }
@@ -112,7 +123,10 @@ private:
     std::vector<platform::GraphicPtr> coordinates;  // files a..h of the bottom row, then ranks from the top
     // Where the board-side items go (board-layer units); the layout sets it.
     BoardSidePlaces boardSide = defaultBoardSide();
-    std::shared_ptr<Slide> slide_;  // the slide running, null when none
+    std::shared_ptr<Slide> slide_;                     // the slide running, null when none
+    std::string promotionMove;                         // origin and target, "" when no choice is open
+    std::vector<platform::GraphicPtr> promotionArray;  // backdrop and piece of each choice, queen first
+    platform::GraphicPtr promotionCover;               // takes the taps beside the board meanwhile
 };
 
 }  // namespace orvane::app

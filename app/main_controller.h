@@ -91,11 +91,6 @@ public:
     // played, the user is to move (after an undo, or a resumed game).
     void announceTurn();
     void addAllButtons();
-    // The promotion choice (promotion.cpp): the four pieces offered for a pawn move given by
-    // its origin and target; a tap on one prepares the move with its letter, a tap elsewhere
-    // drops it.
-    void offerPromotion(const std::string& move);
-    void closePromotion();
     // The last move's squares and the king in check on the board view, with the slide and the
     // sound of a move shown for the first time (board_marks.cpp).
     void showBoardMarks();
@@ -103,7 +98,9 @@ public:
     // time (board_slide.cpp).
     void slideLastMove();
     bool sliding() const { return board_.sliding(); }
-    bool promotionOpen() const { return !promotionMove.empty(); }
+    // The promotion choice the board view offers: a tap on one of its pieces prepares the move
+    // with its letter, a tap elsewhere drops it (promotion.cpp).
+    bool promotionOpen() const { return board_.promotionOpen(); }
     void promotionTap(const std::string& tapped);
     // The draw claim naming a move (draw_claim.cpp): "draw rep <move>" or "draw 50 <move>" when
     // the chosen move would reach the third repetition or the fifty-move mark, else "".
@@ -227,9 +224,6 @@ public:
     bool orientType = true;
 
     // The choices offered on the board.
-    std::string promotionMove;                         // origin and target, "" when no choice is open
-    std::vector<platform::GraphicPtr> promotionArray;  // backdrop and piece of each choice, queen first
-    platform::GraphicPtr promotionCover;               // takes the taps beside the board meanwhile
     std::string claimMove;     // the move of the open claim choice, "" when none is open
     std::string claimCommand;  // the claim it would make
     platform::GraphicPtr claimPlayBtn;

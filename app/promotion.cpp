@@ -1,8 +1,10 @@
-// The promotion choice of Main: a pawn reaching the last rank offers the four pieces it may
+// The promotion choice on the board view: a pawn reaching the last rank offers the four pieces it may
 // become on the squares of its file, the queen on the promotion square and the others after it
 // towards the middle of the board. Nothing is played until one is chosen; a tap anywhere else
-// on the board drops the move.
+// on the board drops the move (Main's promotionTap).
+#include "board_view.h"
 #include "kinds.h"
+#include "looks.h"
 #include "main_controller.h"
 
 namespace orvane::app {
@@ -22,7 +24,7 @@ std::string choiceSquare(std::string_view target, int i) {
 
 }  // namespace
 
-void Main::offerPromotion(const std::string& move) {
+void BoardView::offerPromotion(const std::string& move) {
     closePromotion();
     const std::string target = move.substr(2, 2);
     const bool white = target[1] == '8';
@@ -32,28 +34,28 @@ void Main::offerPromotion(const std::string& move) {
     promotionCover = platform_.createRect(4000, 4000, 0xffffff);
     promotionCover->setPosition(-2000, -2000);
     promotionCover->setAlpha(0);
-    guiContainer->addChild(promotionCover);
+    layer_->addChild(promotionCover);
     for (int i = 0; i < 4; i++) {
         int column = 0;
         int row = 0;
-        if (!board_.squareCell(choiceSquare(target, i), column, row)) continue;
+        if (!squareCell(choiceSquare(target, i), column, row)) continue;
         const double x = boardLeft + cell * column;
         const double y = boardTop + cell * row;
         GraphicPtr backdrop = platform_.createGraphic("promotionMc");
         backdrop->setPosition(x, y);
         backdrop->setSize(cell, cell);
-        guiContainer->addChild(backdrop);
+        layer_->addChild(backdrop);
         promotionArray.push_back(backdrop);
         GraphicPtr piece =
             platform_.createGraphic(pieceKind(std::string(white ? "w" : "b") + promotionLetters[i]));
         piece->setPosition(x, y);
-        piece->setStateLabel(pieceLook(board_.look()).name);
-        guiContainer->addChild(piece);
+        piece->setStateLabel(pieceLook(pieceType).name);
+        layer_->addChild(piece);
         promotionArray.push_back(piece);
     }
 }
 
-void Main::closePromotion() {
+void BoardView::closePromotion() {
     for (const GraphicPtr& g : promotionArray) g->removeFromParent();
     promotionArray.clear();
     if (promotionCover) promotionCover->removeFromParent();
@@ -61,14 +63,19 @@ void Main::closePromotion() {
     promotionMove.clear();
 }
 
+std::string BoardView::promotionChoice(const std::string& tapped) const {
+    for (int i = 0; i < 4; i++)
+        if (!tapped.empty() && choiceSquare(promotionMove.substr(2, 2), i) == tapped)
+            return promotionMove + promotionLetters[i];
+    return "";
+}
+
 void Main::promotionTap(const std::string& tapped) {
-    const std::string move = promotionMove;
-    closePromotion();
-    for (int i = 0; i < 4; i++) {
-        if (!tapped.empty() && choiceSquare(move.substr(2, 2), i) == tapped) {
-            moveTo() = move + promotionLetters[i];
-            return;
-        }
+    const std::string chosen = board_.promotionChoice(tapped);
+    board_.closePromotion();
+    if (!chosen.empty()) {
+        moveTo() = chosen;
+        return;
     }
     // Elsewhere: the move is dropped with its selection.
     board_.removeEffected();

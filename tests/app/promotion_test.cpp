@@ -54,13 +54,13 @@ TEST_F(PromotionTest, EachPieceOfTheChoiceGoesIntoTheMoveText) {
         tapSquare(c.to);
         ASSERT_TRUE(m().promotionOpen());
         // Queen, rook, bishop, knight, each on its backdrop, from the promotion square on.
-        ASSERT_EQ(m().promotionArray.size(), 8u);
+        ASSERT_EQ(m().board().promotionChoices().size(), 8u);
         const bool whitePawn = c.move[3] == '8';
         const char* order[] = {"Queen", "Rook", "Bishop", "Knight"};
         for (int i = 0; i < 4; i++) {
             const std::string sq{c.to[0], static_cast<char>(c.to[1] + (whitePawn ? -i : i))};
-            const platform::GraphicPtr& backdrop = m().promotionArray[2 * i];
-            const platform::GraphicPtr& piece = m().promotionArray[2 * i + 1];
+            const platform::GraphicPtr& backdrop = m().board().promotionChoices()[2 * i];
+            const platform::GraphicPtr& piece = m().board().promotionChoices()[2 * i + 1];
             EXPECT_EQ(backdrop->kind(), "promotionMc");
             EXPECT_EQ(piece->kind(), std::string(whitePawn ? "white" : "black") + order[i] + "Mc");
             const platform::Point centre = placeOf(sq);
@@ -76,7 +76,7 @@ TEST_F(PromotionTest, EachPieceOfTheChoiceGoesIntoTheMoveText) {
         EXPECT_FALSE(m().promotionOpen());
         ASSERT_TRUE(runUntil([&] { return game().currentMove == before + 1; }, 1000));
         EXPECT_EQ(lastMove(), c.move);
-        EXPECT_TRUE(m().promotionArray.empty());
+        EXPECT_TRUE(m().board().promotionChoices().empty());
         EXPECT_EQ(placesOf(m().board().pieces(), c.kind).size(), 1u);
         EXPECT_EQ(m().board().cursorSquare(), c.to);
     }
@@ -96,7 +96,7 @@ TEST_F(PromotionTest, ATapElsewhereDropsTheMove) {
         ASSERT_TRUE(m().promotionOpen());
         tapBoardUnits(at);
         EXPECT_FALSE(m().promotionOpen());
-        EXPECT_TRUE(m().promotionArray.empty());
+        EXPECT_TRUE(m().board().promotionChoices().empty());
         EXPECT_EQ(m().board().cursorSquare(), "");
         EXPECT_TRUE(m().board().targets().empty());
         p.advance(200);
@@ -116,7 +116,7 @@ TEST_F(PromotionTest, ARedrawClosesTheChoice) {
     ASSERT_TRUE(m().promotionOpen());
     m().swapPieces();
     EXPECT_FALSE(m().promotionOpen());
-    EXPECT_TRUE(m().promotionArray.empty());
+    EXPECT_TRUE(m().board().promotionChoices().empty());
     p.advance(200);
     EXPECT_EQ(game().currentMove, 0);
 }

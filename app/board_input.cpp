@@ -97,7 +97,7 @@ void Main::updateList() {
     }
     const int state = g.getGameState();
     if (state != GAMESTATE::ALIVE && !rows.empty() && rows.back() == GAMESTATE::result(state))
-        rows.insert(rows.end() - 1, GAMESTATE::reason(state));
+        rows.insert(rows.end() - 1, GAMESTATE::listReason(state));
     for (const std::string& row : rows) list->addRow(row);
     // Two people at one screen see whose turn it is.
     if (g.whitePlayer->isHumanPlayer() && g.blackPlayer->isHumanPlayer() && state == GAMESTATE::ALIVE)

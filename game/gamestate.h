@@ -46,7 +46,7 @@ public:
         }
     }
 
-    // Who won and why, or why it is drawn, as the move list gives it below the moves; the
+    // Who won and why, or why it is drawn, in full (the screen reader says it at the end); the
     // empty text while the game is in progress.
     static std::string reason(int state) {
         switch (state) {
@@ -69,6 +69,33 @@ public:
                 return "Black wins: white resigns";
             case RESIGN_BLACK:
                 return "White wins: black resigns";
+            default:
+                return "";
+        }
+    }
+
+    // The same, short enough for a row of the move list beside the board; the result mark
+    // below it says who won. The empty text while the game is in progress.
+    static std::string listReason(int state) {
+        switch (state) {
+            case WHITE_MATE:
+            case BLACK_MATE:
+                return "Checkmate";
+            case WHITE_STALEMATE:
+            case BLACK_STALEMATE:
+                return "Stalemate";
+            case DRAW_REP:
+                return "Repetition";
+            case DRAW_50:
+                return "50-move rule";
+            case DRAW_NO_MATE:
+                return "Dead position";
+            case DRAW_AGREE:
+                return "Draw agreed";
+            case RESIGN_WHITE:
+                return "White resigns";
+            case RESIGN_BLACK:
+                return "Black resigns";
             default:
                 return "";
         }

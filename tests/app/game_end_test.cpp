@@ -41,7 +41,7 @@ TEST_F(GameEndTest, APromotionToAKnightThatLeavesTooLittleEndsTheGame) {
     EXPECT_EQ(record().gameOvers, std::vector<std::string>{"Game over, draw by impossibility of mate!"});
     const auto r = rows();
     ASSERT_GE(r.size(), 2u);
-    EXPECT_EQ(r[r.size() - 2], "Draw: insufficient material");
+    EXPECT_EQ(r[r.size() - 2], "Dead position");
     EXPECT_EQ(r.back(), "1/2-1/2");
     EXPECT_TRUE(runUntil([&] { return record().menuOpenings > openings; }, 3000));
     // The computer makes no move in the ended game.
@@ -71,13 +71,11 @@ TEST_P(GameEndReasonTest, TheListSaysWhyTheGameEnded) {
     EXPECT_EQ(r.back(), c.result);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ends, GameEndReasonTest,
-                         ::testing::Values(EndCase{"6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", "a1", "a8",
-                                                   "White wins: checkmate", "1-0"},
-                                           EndCase{"7k/5Q2/6K1/8/8/8/8/8 w - - 0 1", "g6", "h6",
-                                                   "Draw: stalemate", "1/2-1/2"},
-                                           EndCase{"8/8/8/8/8/3k4/1r6/K7 w - - 0 1", "a1", "b2",
-                                                   "Draw: insufficient material", "1/2-1/2"}));
+INSTANTIATE_TEST_SUITE_P(
+    Ends, GameEndReasonTest,
+    ::testing::Values(EndCase{"6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", "a1", "a8", "Checkmate", "1-0"},
+                      EndCase{"7k/5Q2/6K1/8/8/8/8/8 w - - 0 1", "g6", "h6", "Stalemate", "1/2-1/2"},
+                      EndCase{"8/8/8/8/8/3k4/1r6/K7 w - - 0 1", "a1", "b2", "Dead position", "1/2-1/2"}));
 
 // The computer mates the user: the list ends with the result, asking for no move.
 TEST_F(GameEndTest, NoTurnIsAnnouncedAfterTheUserIsMated) {

@@ -10,20 +10,13 @@ import { env, openPage, SHOTS, sleep, until } from "./helpers.mjs";
 const require = createRequire(import.meta.url);
 const AXE = require.resolve("axe-core/axe.min.js");
 
-// Two faults are open and mended apart: the page blocks zoom, and the More games button's white
-// on blue is below 4.5:1. Only those two may be found; everything else must be clean.
-const open = (v) =>
-  v.id === "meta-viewport" || (v.id === "color-contrast" && v.nodes.every((n) => /moreGamesMc/.test(n.target.join(" "))));
-
 async function violations(page) {
   if (!(await page.evaluate(() => typeof window.axe !== "undefined"))) await page.addScriptTag({ path: AXE });
   const found = await page.evaluate(async () => {
     const r = await window.axe.run(document);
     return r.violations.map((v) => ({ id: v.id, nodes: v.nodes.map((n) => ({ target: n.target })) }));
   });
-  return found
-    .filter((v) => !open(v))
-    .map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(" ")).slice(0, 5).join(", ")}`);
+  return found.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(" ")).slice(0, 5).join(", ")}`);
 }
 
 const focusName = (page) =>

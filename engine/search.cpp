@@ -67,6 +67,7 @@ SearchResult SEARCH::run(const SearchParts& parts, const POSITION& pos, const st
     search->newIterationMillis = limits.newIterationMillis;
     search->scaleTime = limits.scaleTime;
     search->fullStrength = limits.fullStrength;
+    search->helper = limits.helper;
     search->listener = listener;
     if (listener.running) listener.running(search.get());
     SearchResult r;
@@ -132,6 +133,7 @@ MOVE SEARCH::iterativeDeepening(MoveList& moves, int maxDepth, int maxNodesLimit
     // Iterative deepening: one iteration per depth, an aspiration window around the last score.
     for (int depth = 1; !StopSearch; depth++) {
         if (depth > 1 && newIterationMillis >= 0 && rtime() - tStart >= newIterationMillis) break;
+        if (helperSkips(depth)) continue;
         nodes = qNodes = 0;
         log.line("Depth:" + std::to_string(depth));
         int alpha = depth > 1 ? std::max(prevScore - ASPIRATION_HALF_WIDTH, -MATE0) : -MATE0;
@@ -262,6 +264,16 @@ MOVE SEARCH::iterativeDeepening(MoveList& moves, int maxDepth, int maxNodesLimit
     // Closing statistics.
     notifyStats();
     return *bestMove;
+}
+
+bool SEARCH::helperSkips(int depth) const {
+    // Helper h runs in blocks of `block` iterations, searching one block and skipping the
+    // next, shifted by `phase`: blocks of 1, 2, 3, ... for successive pairs of helpers, the
+    // two of a pair out of step, so that every depth has some helpers on it and others ahead.
+    if (helper <= 0 || depth <= 2) return false;
+    const int block = 1 + (helper - 1) / 2 % 3;
+    const int phase = (helper - 1) % 2 * block;
+    return (depth + phase) / block % 2 == 1;
 }
 
 void SEARCH::scaleTimeLimits(double baseSoft, double baseIteration, double scale) {

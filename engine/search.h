@@ -68,6 +68,10 @@ struct SearchLimits {
     // The full-strength search: more pruning and reductions than the levels' search, which
     // stays as it is with this off.
     bool fullStrength = false;
+    // A helper search of several on one table (from 1; 0: the main or only search). Helpers
+    // skip some iterations, each its own pattern, so that at any time some of them search
+    // deeper than the main search and leave their results in the table for it.
+    int helper = 0;
 };
 
 // A progress report: a new best line at depth, or a bound on it.
@@ -240,6 +244,8 @@ public:
 
 private:
     int cutOffLine(int ply);
+    // Whether a helper search leaves out this iteration.
+    bool helperSkips(int depth) const;
     // The soft limits for the next iteration from how the one just ended went.
     void scaleTimeLimits(double baseSoft, double baseIteration, double scale);
     // The periodic check of the clock and the limits; true once the tree must unwind.
@@ -272,6 +278,7 @@ private:
     double newIterationMillis = -1;
     bool scaleTime = false;
     bool fullStrength = false;
+    int helper = 0;
     bool searchNeedMoreTime = false;
     int maxNodes = -1;
     bool verbose = false;

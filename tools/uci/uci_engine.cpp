@@ -242,14 +242,17 @@ void UciEngine::setThreads(int n) {
 
 void UciEngine::startHelpers(const Job& job) {
     helperStop = false;
+    int number = 0;
     for (auto& h : helpers) {
         h->liveNodes = 0;
+        number++;
         // Copies made here: the main search changes the scores of its root list.
         h->thread = std::thread([this, pos = job.pos, hashList = job.hashList, moves = job.moves,
-                                 strong = job.strong, helper = h.get()]() mutable {
+                                 strong = job.strong, number, helper = h.get()]() mutable {
             SearchLimits limits;
             limits.maxDepth = UNLIMITED_DEPTH;
             limits.fullStrength = strong;
+            limits.helper = number;
             limits.stopFlag = &helperStop;
             limits.checkInterval = TIMED_NODE_CHECK;
             limits.bestFirst = true;

@@ -102,9 +102,11 @@ std::vector<KindInfo> makeTable() {
                            {"computerSideBtn", "", {40, 144}, opponentButton},
                            {"humanSideBtn", "", {180, 144}, opponentButton},
                            {"opponentDisplayer", "", {40, 144}, opponentButton},
+                           // the slider, then the buttons below it in reading order
+                           {platform::kAddedChildren, "", {0, 0}, {0, 0}},
+                           {"soundBtn", "ToggleButton", {10, 264}, {76, 46}, "Sound"},
                            {"startBtn", "", {95, 264}, start},
                            {"quickReplyBtn", "ToggleButton", {256, 264}, {76, 46}, "Quick reply"},
-                           {"soundBtn", "ToggleButton", {10, 264}, {76, 46}, "Sound"},
                            {"closeBtn", "", {290, 8}, close}}});
     // An on/off button with a caption: state 1 off, 2 on.
     t.push_back({.name = "ToggleButton", .size = {76, 46}, .stateLabels = {"off", "on"}});

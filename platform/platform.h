@@ -87,6 +87,10 @@ struct PartShape {
     std::string text = {};
 };
 
+// A kind's part of this name places the added children: the parts before it lie below them, the
+// parts after it above them and after them in the tab order. Without it, every part comes first.
+inline constexpr const char* kAddedChildren = "addedChildren";
+
 struct KindShape {
     Size size = {};
     Point pivot = {};  // fractions of the size: (0, 0) top-left, (0.5, 0.5) centre

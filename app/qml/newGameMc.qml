@@ -75,8 +75,10 @@ MenuPanel {
     OpponentButton { objectName: "computerSideBtn"; x: 40; y: 144; caption: "Computer" }
     OpponentButton { objectName: "humanSideBtn"; x: 180; y: 144; caption: "Human" }
     Marker { objectName: "opponentDisplayer"; x: 40; y: 144; width: 120; height: 40 }
+    // The slider goes here, so that the buttons below it follow it in the tab order.
+    Item { objectName: "addedChildren" }
+    ToggleButton { objectName: "soundBtn"; x: 10; y: 264; text: "Sound" }
     MenuButton { objectName: "startBtn"; x: 95; y: 264; width: 150; height: 46; label: "Start" }
     ToggleButton { objectName: "quickReplyBtn"; x: 256; y: 264; text: "Quick reply" }
-    ToggleButton { objectName: "soundBtn"; x: 10; y: 264; text: "Sound" }
     CloseButton { objectName: "closeBtn"; x: 290; y: 8 }
 }

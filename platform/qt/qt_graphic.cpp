@@ -224,12 +224,16 @@ void QtGraphic::setChildIndex(Graphic& child, int index) {
 
 void QtGraphic::restack() {
     if (!item_) return;
-    // The component's own items stay below the added children, which follow in list order.
+    // The added children follow the component's own items, in list order: all of them, or those
+    // up to an item named addedChildren, whose followers come after the children (in the tab
+    // order and on top).
     QQuickItem* previous = nullptr;
     for (QQuickItem* c : item_->childItems()) {
         const bool added =
             std::any_of(children_.begin(), children_.end(), [c](const auto& g) { return g->item_ == c; });
-        if (!added) previous = c;
+        if (added) continue;
+        previous = c;
+        if (c->objectName() == QLatin1String(kAddedChildren)) break;
     }
     for (auto& g : children_) {
         if (!g->item_) continue;

@@ -155,12 +155,16 @@ void WebGraphic::setChildIndex(Graphic& child, int index) {
     restack();
 }
 
-// The added children follow the kind's parts in the element, in list order. Each one is put
-// before the element of its successor, walking from the top, so that a child already in its
-// place costs one look-up.
+// The added children follow the kind's parts in the element, in list order: all of them, or
+// those before a part named addedChildren, whose followers come after the children (in the tab
+// order and on top). Each one is put before the element of its successor, walking from the top,
+// so that a child already in its place costs one look-up.
 void WebGraphic::restack() {
     if (dom_ < 0) return;
     int before = -1;
+    for (const auto& p : parts_) {
+        if (p->name_ == kAddedChildren && p->isPart_ && p->dom_ > 0) before = p->dom_;
+    }
     for (auto it = children_.rbegin(); it != children_.rend(); ++it) {
         if ((*it)->dom_ <= 0) continue;
         dom::insert(dom_, (*it)->dom_, before);

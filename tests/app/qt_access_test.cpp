@@ -3,6 +3,7 @@
 // (Tab, the arrows, Enter, and a move typed in the field beside the board).
 #include <gtest/gtest.h>
 
+#include <QtCore/QTemporaryDir>
 #include <QtGui/QAccessible>
 #include <QtGui/QImage>
 #include <QtGui/QKeyEvent>
@@ -10,9 +11,11 @@
 #include <QtQuick/QQuickWindow>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "access.h"
 #include "game_menu_loader.h"
+#include "menu_panels.h"
 #include "qt_events.h"
 #include "qt_graphic.h"
 #include "qt_platform.h"
@@ -60,6 +63,16 @@ struct App {
     }
     QtPlatform p;
     std::unique_ptr<GameMenuLoader> loader;
+};
+
+// Stored values of one test only: a game kept by the tests before is not resumed.
+struct FreshStore {
+    FreshStore() : before(qgetenv("XDG_DATA_HOME")) { qputenv("XDG_DATA_HOME", dir.path().toLocal8Bit()); }
+    ~FreshStore() { qputenv("XDG_DATA_HOME", before); }
+    FreshStore(const FreshStore&) = delete;
+    FreshStore& operator=(const FreshStore&) = delete;
+    QTemporaryDir dir;
+    QByteArray before;
 };
 
 // The accessible interface Qt gives a screen reader for the graphic's item.
@@ -139,6 +152,41 @@ TEST(QtAccessTest, MovesArePlayedWithTheKeyboard) {
     EXPECT_EQ(m.board().cursorSquare(), "e4");
     app.key(Qt::Key_Escape);
     EXPECT_TRUE(m.board().targets().empty());
+}
+
+// The new game panel is walked in reading order, the slider in it, and the arrow keys move the
+// slider.
+TEST(QtAccessTest, NewGamePanelTabsInReadingOrderAndTheSliderTakesKeys) {
+    const FreshStore store;
+    App app;
+    ASSERT_TRUE(waitUntil([&] { return app.m().Act && app.m().services().menu->isOpen(); }, 60000));
+    pump(1000);
+    ASSERT_TRUE(app.tabTo("Opponent: computer"));
+    app.key(Qt::Key_Return);  // the slider shows for a computer opponent
+    pump(300);
+    ASSERT_TRUE(app.tabTo("Play white"));
+    std::vector<std::string> order;
+    for (int i = 0; i < 10; i++) {
+        const std::string name = app.focusName();
+        order.push_back(name.starts_with("Computer level") ? "Computer level" : name);
+        app.key(Qt::Key_Tab);
+    }
+    const std::vector<std::string> expected = {
+        "Play white",     "Play black", "Random side", "Opponent: computer", "Opponent: human",
+        "Computer level", "Sound",      "Start",       "Quick reply",        "Close menu"};
+    EXPECT_EQ(order, expected);
+
+    ASSERT_TRUE(app.tabTo("Computer level"));
+    MenuService& menu = *app.m().services().menu;
+    const int before = menu.panelDifficulty();
+    app.key(before > 0 ? Qt::Key_Left : Qt::Key_Right);
+    const int after = menu.panelDifficulty();
+    EXPECT_EQ(after, before > 0 ? before - 1 : before + 1);
+    ASSERT_TRUE(waitUntil(
+        [&] { return app.focusName() == "Computer level " + NewGamePanel::strengthLabel(after); }, 3000));
+    app.key(Qt::Key_Home);
+    EXPECT_EQ(menu.panelDifficulty(), 0);
+    app.p.window().grabWindow().save(QStringLiteral(ORVANE_TEST_OUTPUT_DIR "/app_focus_slider.png"));
 }
 
 }  // namespace

@@ -185,3 +185,32 @@ for (const screen of [
     await context.close();
   });
 }
+
+test("the new game panel is walked in reading order, and the arrow keys move its slider", async () => {
+  const context = await env.browser.createBrowserContext();
+  const { page, errors } = await openPage(context, { width: 390, height: 844 });
+  await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 1 });
+  await page.goto(env.site.url, { waitUntil: "load" });
+  await until("the menu's buttons", () => page.$('[aria-label="Start"][tabindex="0"]'));
+  await sleep(1500);
+  await tabTo(page, (n) => n === "Play white");
+  const order = [];
+  for (let i = 0; i < 10; i++) {
+    const name = await focusName(page);
+    order.push(name.startsWith("Computer level") ? "Computer level" : name);
+    await page.keyboard.press("Tab");
+  }
+  assert.deepEqual(order, ["Play white", "Play black", "Random side", "Opponent: computer", "Opponent: human",
+    "Computer level", "Sound", "Start", "Quick reply", "Close menu"]);
+
+  await tabTo(page, (n) => n.startsWith("Computer level"));
+  const level = () => page.evaluate(() => Number(document.activeElement.getAttribute("aria-valuenow")));
+  const before = await level();
+  await page.keyboard.press(before > 0 ? "ArrowLeft" : "ArrowRight");
+  const want = before > 0 ? before - 1 : before + 1;
+  await until("the slider moved by one", async () => (await level()) === want, 5000);
+  await page.keyboard.press("Home");
+  await until("the slider at its start", async () => (await level()) === 0, 5000);
+  assert.deepEqual(errors, []);
+  await context.close();
+});

@@ -113,11 +113,12 @@ std::vector<KindInfo> makeTable() {
     // The slider lies on the new game panel, centred on it: x = 0 is the middle of the track.
     t.push_back({.name = "sliderMC", .size = {224, 14}, .pivot = centre});
     t.push_back({.name = "sliderMask", .size = {224, 14}, .pivot = {1, 0.5}});
-    // The pin is wide enough for its label with the level's Elo beside the number.
+    // The pin is wide enough for its label with the level's Elo beside the number ("cpu:100 Elo
+    // 1867"), and at either end of the track it stays on the panel.
     t.push_back({.name = "pinMC",
-                 .size = {120, 30},
+                 .size = {136, 30},
                  .pivot = centre,
-                 .parts = {{"cpuDifficultyTxt", "PanelText", {0, 0}, {120, 30}, "cpu:30"}}});
+                 .parts = {{"cpuDifficultyTxt", "PanelText", {0, 0}, {136, 30}, "cpu:30"}}});
     t.push_back({.name = "Cards", .size = {160, 190}, .stateLabels = cardCharacters()});
     t.push_back({.name = "CardPlayers",
                  .size = panel,

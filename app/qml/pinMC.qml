@@ -2,7 +2,7 @@
 import QtQuick
 
 Rectangle {
-    width: 120
+    width: 136
     height: 30
     property real pivotX: 0.5
     property real pivotY: 0.5
@@ -14,7 +14,7 @@ Rectangle {
         objectName: "cpuDifficultyTxt"
         x: 0
         y: 0
-        width: 120
+        width: 136
         height: 30
         horizontalAlignment: Text.AlignHCenter
         font.pixelSize: 13

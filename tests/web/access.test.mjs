@@ -209,8 +209,24 @@ test("the new game panel is walked in reading order, and the arrow keys move its
   await page.keyboard.press(before > 0 ? "ArrowLeft" : "ArrowRight");
   const want = before > 0 ? before - 1 : before + 1;
   await until("the slider moved by one", async () => (await level()) === want, 5000);
+  // The pin's label, as long as it gets, fits in the pin, and the pin stays on the panel.
+  const pinFits = () =>
+    page.evaluate(() => {
+      const pin = document.querySelector(".k-pinMC");
+      const t = pin.querySelector(".p-cpuDifficultyTxt .t") || pin.querySelector(".p-cpuDifficultyTxt");
+      const p = pin.getBoundingClientRect();
+      const panel = document.querySelector(".k-newGameMc").getBoundingClientRect();
+      return { text: t.textContent, over: t.scrollWidth - t.clientWidth, inPanel: p.left >= panel.left && p.right <= panel.right };
+    });
   await page.keyboard.press("Home");
   await until("the slider at its start", async () => (await level()) === 0, 5000);
+  for (const key of ["End", "Home"]) {
+    await page.keyboard.press(key);
+    await until(`the slider moved by ${key}`, async () => ((await level()) > 150) === (key === "End"), 5000);
+    await sleep(300);
+    const fit = await pinFits();
+    assert.ok(fit.over <= 0 && fit.inPanel, `the pin at ${key}: ${JSON.stringify(fit)}`);
+  }
   assert.deepEqual(errors, []);
   await context.close();
 });

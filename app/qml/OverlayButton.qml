@@ -26,7 +26,7 @@ Rectangle {
         anchors.horizontalCenter: parent.horizontalCenter
         y: parent.height - 19
         text: root.caption
-        font.pixelSize: 10
+        font.pixelSize: 11
         color: "#f6ead2"
     }
 }

@@ -14,20 +14,25 @@ Rectangle {
     color: on ? "#f3d9a4" : "#e6d5b8"
     border.color: on ? "#e8a317" : "#b89a74"
     border.width: on ? 3 : 1
+    // The caption takes two lines when it needs them ("Quick reply"), above the box.
     Text {
-        anchors.horizontalCenter: parent.horizontalCenter
-        y: 3
+        x: 3
+        y: 2
+        width: parent.width - 6
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.WordWrap
+        lineHeight: 0.75
         text: root.text
         font.family: "DejaVu Sans"
-        font.pixelSize: 11
+        font.pixelSize: 13
         font.bold: true
         color: "#5a3a22"
     }
     Rectangle {
         anchors.horizontalCenter: parent.horizontalCenter
-        y: 21
-        width: 20
-        height: 20
+        y: 30
+        width: 14
+        height: 14
         radius: 4
         color: "#fffaf0"
         border.color: "#5a3a22"
@@ -37,7 +42,7 @@ Rectangle {
             visible: root.on
             text: "\u2713"
             font.family: "DejaVu Sans"
-            font.pixelSize: 17
+            font.pixelSize: 13
             font.bold: true
             color: "#2f9e44"
         }

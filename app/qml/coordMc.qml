@@ -7,7 +7,7 @@ Text {
     horizontalAlignment: Text.AlignHCenter
     verticalAlignment: Text.AlignVCenter
     font.family: "DejaVu Sans"
-    font.pixelSize: 10
+    font.pixelSize: 12
     font.bold: true
     color: "#6b4a2e"
 }

@@ -8,6 +8,7 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QEventLoop>
 #include <QtCore/QTimer>
+#include <QtGui/QFont>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
 #include <QtGui/QMouseEvent>
@@ -193,6 +194,46 @@ void expectReadable(QtPlatform& p, const platform::GraphicPtr& part) {
     EXPECT_LE(r.x + r.width, p.window().width());
     EXPECT_LE(r.y + r.height, p.window().height());
 }
+
+// The texts drawn smaller than 11 pixels on the window: "text (size)" for each.
+std::vector<std::string> tinyTexts(QQuickItem* item) {
+    std::vector<std::string> out;
+    if (!item || !item->isVisible() || item->opacity() == 0) return out;
+    const QVariant font = item->property("font");
+    const QString text = item->property("text").toString();
+    if (font.isValid() && !text.trimmed().isEmpty()) {
+        const double scale = item->mapRectToScene(QRectF(0, 0, 100, 100)).height() / 100;
+        const double size = font.value<QFont>().pixelSize() * scale;
+        if (size > 0 && size < 11) out.push_back(text.toStdString() + " (" + std::to_string(size) + ")");
+    }
+    for (QQuickItem* c : item->childItems()) {
+        for (std::string& t : tinyTexts(c)) out.push_back(std::move(t));
+    }
+    return out;
+}
+
+class QtReadable : public ::testing::TestWithParam<platform::Size> {};
+
+// No text below 11 pixels on the menu and in a game.
+TEST_P(QtReadable, NoTinyText) {
+    App app(GetParam());
+    Main& m = app.m();
+    ASSERT_TRUE(waitUntil([&] { return m.Act && m.services().menu->isOpen(); }, 60000));
+    ASSERT_TRUE(waitForRest(app.p));
+    for (const std::string& t : tinyTexts(app.p.window().contentItem())) ADD_FAILURE() << "menu: " << t;
+    click(app.p, m.newGameMc->part("startBtn")->localToGlobal({75, 25}));
+    ASSERT_TRUE(waitUntil([&] { return m.boardInputEnabled() && !m.services().menu->isOpen(); }, 5000));
+    ASSERT_TRUE(waitForRest(app.p));
+    for (const std::string& t : tinyTexts(app.p.window().contentItem())) ADD_FAILURE() << "game: " << t;
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, QtReadable,
+                         ::testing::Values(platform::Size{390, 844}, platform::Size{800, 480},
+                                           platform::Size{2048, 1536}),
+                         [](const ::testing::TestParamInfo<platform::Size>& info) {
+                             return std::to_string(static_cast<int>(info.param.width)) + "x" +
+                                    std::to_string(static_cast<int>(info.param.height));
+                         });
 
 class QtFullStrengthCard : public ::testing::TestWithParam<platform::Size> {};
 

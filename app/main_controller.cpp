@@ -179,7 +179,8 @@ void Main::onTimer() {
         resume_->save();
         return;
     }
-    // While the review is open it runs, one position a tick, and the game waits beneath it.
+    // While the review is open it runs (its searches away from the loop) and the game waits
+    // beneath it.
     if (review_->isOpen()) {
         review_->tick();
     } else {

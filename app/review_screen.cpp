@@ -147,6 +147,7 @@ struct ReviewScreen::Layout {
 
 ReviewScreen::ReviewScreen(Main& main) : main_(main) {}
 ReviewScreen::~ReviewScreen() {
+    stopJudging();
     if (root_) root_->removeFromParent();
 }
 
@@ -167,7 +168,10 @@ bool ReviewScreen::startReview(const std::string& fen, const std::vector<MOVE>& 
         main_.platform().log("Review refused: " + why);
         return false;
     }
+    stopJudging();
     review_ = std::move(r);
+    generation_++;
+    failed_ = false;
     fen_ = fen;
     ply_ = 0;
     dirty_ = true;
@@ -196,15 +200,49 @@ void ReviewScreen::close() {
     root_.reset();
     cells_.clear();
     buttons_.clear();
+    stopJudging();
     dirty_ = true;
     main_.setBoardInput(true);
 }
 
 void ReviewScreen::tick() {
-    if (!review_ || review_->complete() || !isOpen()) return;
-    review_->step();
-    dirty_ = true;
-    refresh();
+    if (!review_ || review_->complete() || !isOpen() || judging_ || failed_) return;
+    judgeNext();
+}
+
+void ReviewScreen::judgeNext() {
+    judging_ = true;
+    const int ply = review_->positionsDone();
+    const std::weak_ptr<bool> alive = alive_;
+    const std::uint64_t generation = generation_;
+    main_.platform().reviewWork().judge(
+        reviewRequest(fen_, review_->gameMoves(), review_->settings().nodesPerPosition, ply),
+        [this, alive, generation, ply](const ReviewAnswer& answer) {
+            if (alive.expired() || generation != generation_ || !review_) return;
+            judging_ = false;
+            if (answer.ply != ply || ply != review_->positionsDone()) return;
+            std::optional<std::string> why;
+            if (!answer.error.empty()) {
+                why = answer.error;
+            } else {
+                why = review_->addEvaluation(answer.evaluation);
+            }
+            if (why) {
+                // Asking again would fail again: the review stays where it is.
+                failed_ = true;
+                main_.platform().log("Review stopped at position " + std::to_string(ply) + ": " + *why);
+                return;
+            }
+            dirty_ = true;
+            refresh();
+            if (isOpen() && !review_->complete()) judgeNext();
+        });
+}
+
+void ReviewScreen::stopJudging() {
+    if (!judging_) return;
+    judging_ = false;
+    main_.platform().reviewWork().stopJudging();
 }
 
 void ReviewScreen::goTo(int ply) {

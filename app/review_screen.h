@@ -3,12 +3,15 @@
 // around the one shown with their marks, both sides' accuracy and counts, and the buttons
 // back, forward, "Try again", "Copy game" and close.
 //
-// The review runs one position per tick of the main loop, so the screen stays live and the
-// positions already judged can be stepped through meanwhile. The review and the place shown
+// The review's searches run away from the main loop (the platform's ReviewWork), one position a
+// request, the next asked for as each answer comes; the screen stays live and the positions
+// already judged can be stepped through meanwhile. Closing the screen stops the search under
+// way and drops its answer; opening it again goes on from the next position. The review and the place shown
 // are kept in the stored values ("review") beside the game, and come back at the next launch,
 // open again when the screen was open.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,8 +42,11 @@ public:
     bool open();
     void close();
     bool isOpen() const { return root_ != nullptr; }
-    // One position of the review when it is not complete; the main loop calls it every tick.
+    // Asks for the next position's judgement when the review is open, not complete and none is
+    // under way; the main loop calls it every tick.
     void tick();
+    // A position's judgement is under way.
+    bool judging() const { return judging_; }
     // Shows the position after `ply` moves (0: the start), clamped to the game.
     void goTo(int ply);
     int ply() const { return ply_; }
@@ -85,12 +91,17 @@ private:
     void graphTouch(platform::Point local);
     void copyGame();
     bool startReview(const std::string& fen, const std::vector<MOVE>& moves);
+    void judgeNext();
+    void stopJudging();
 
     Main& main_;
     std::unique_ptr<GAME_REVIEW> review_;
     std::string fen_;  // the reviewed game's start position
     int ply_ = 0;
     bool dirty_ = false;
+    bool judging_ = false;
+    bool failed_ = false;           // a judgement that did not read: the review goes no further
+    std::uint64_t generation_ = 0;  // of review_, so that an answer for an earlier review is dropped
     std::string lastStored_;
 
     platform::GraphicPtr root_;  // on the stage while open

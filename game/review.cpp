@@ -135,6 +135,32 @@ std::unique_ptr<GAME_REVIEW> GAME_REVIEW::make(std::string_view startFEN, const 
     return std::unique_ptr<GAME_REVIEW>(new GAME_REVIEW(std::move(r), *fen.pos, std::move(legal), settings));
 }
 
+std::unique_ptr<GAME_REVIEW> GAME_REVIEW::makeFromText(std::string_view startFEN,
+                                                       const std::vector<std::string>& moves,
+                                                       ReviewSettings settings, std::string* error) {
+    auto refuse = [&](std::string why) -> std::unique_ptr<GAME_REVIEW> {
+        if (error) *error = std::move(why);
+        return nullptr;
+    };
+    auto r = makeRegistry(REGISTRY_SEED);
+    r->limitEvaluationCaches(EVALUATE::BOUNDED_PAWN_CACHE_BITS, EVALUATE::BOUNDED_KING_SAFETY_CACHE_BITS);
+    const FenResult fen = r->TextIO.readFEN(startFEN);
+    if (!fen) return refuse("the start position does not read: " + fen.error);
+    std::vector<MOVE> legal;
+    POSITION p = *fen.pos;
+    for (std::size_t i = 0; i < moves.size(); i++) {
+        const std::optional<MOVE> m = r->TextIO.stringToMove(p, moves[i]);
+        if (!m)
+            return refuse("move " + std::to_string(i + 1) + " (" + moves[i] +
+                          ") is not legal where it is played");
+        legal.push_back(*m);
+        UNDOINFO ui;
+        p.makeMove(*m, ui);
+        r->TextIO.fixupEPSquare(p);
+    }
+    return std::unique_ptr<GAME_REVIEW>(new GAME_REVIEW(std::move(r), *fen.pos, std::move(legal), settings));
+}
+
 std::unique_ptr<GAME_REVIEW> GAME_REVIEW::make(const PgnGame& game, ReviewSettings settings,
                                                std::string* error) {
     return make(game.startFEN, game.moves, settings, error);
@@ -142,15 +168,20 @@ std::unique_ptr<GAME_REVIEW> GAME_REVIEW::make(const PgnGame& game, ReviewSettin
 
 bool GAME_REVIEW::step(const std::atomic<bool>* stop) {
     if (complete()) return false;
-    const std::size_t ply = evals_.size();
-    POSITION pos = positions_[ply];
+    std::optional<PositionEval> e = judge(positionsDone(), stop);
+    if (!e) return false;
+    evals_.push_back(std::move(*e));
+    return true;
+}
+
+std::optional<PositionEval> GAME_REVIEW::judge(int ply, const std::atomic<bool>* stop) {
+    POSITION pos = positions_[static_cast<std::size_t>(ply)];
     PositionEval e;
     MoveList moves;
     reg.MoveGen.legalMoves(pos, moves);
     if (moves.size == 0) {
         e.score = terminalScore(reg.MoveGen, pos);
-        evals_.push_back(std::move(e));
-        return true;
+        return e;
     }
 
     // The state of a new game, so that the position alone decides the tree.
@@ -165,9 +196,9 @@ bool GAME_REVIEW::step(const std::atomic<bool>* stop) {
     // is cut off, at a node count and so still the same everywhere.
     limits.hardNodes = 4LL * settings_.nodesPerPosition;
     limits.stopFlag = stop;
-    const std::vector<uint32_t> history(keys_.begin(), keys_.begin() + static_cast<std::ptrdiff_t>(ply));
+    const std::vector<uint32_t> history(keys_.begin(), keys_.begin() + ply);
     const SearchResult r = SEARCH::run(reg.searchParts(limits.fullStrength), pos, history, moves, tt, limits);
-    if (stop && stop->load()) return false;
+    if (stop && stop->load()) return std::nullopt;
 
     e.best = r.best;
     e.score = r.best.score;
@@ -175,8 +206,26 @@ bool GAME_REVIEW::step(const std::atomic<bool>* stop) {
     e.line = tt.extractPVMoves(pos, r.best);
     if (e.line.size() > static_cast<std::size_t>(ReviewSettings::LINE_PLIES))
         e.line.resize(ReviewSettings::LINE_PLIES);
+    return e;
+}
+
+std::optional<std::string> GAME_REVIEW::addEvaluation(std::string_view line) {
+    if (complete()) return "the review is complete";
+    PositionEval e;
+    if (std::optional<std::string> why = readEvaluation(evals_.size(), line, e)) return why;
     evals_.push_back(std::move(e));
-    return true;
+    return std::nullopt;
+}
+
+std::string GAME_REVIEW::evaluationText(const PositionEval& e) {
+    std::string out = std::to_string(e.score);
+    out += ' ';
+    out += std::to_string(e.nodes);
+    for (const MOVE& m : e.line) {
+        out += ' ';
+        out += TEXTIO::moveToUCIString(m);
+    }
+    return out;
 }
 
 bool GAME_REVIEW::run(const std::function<bool(int, int)>& progress, const std::atomic<bool>* stop) {
@@ -282,13 +331,7 @@ std::string GAME_REVIEW::store() const {
                       std::to_string(settings_.nodesPerPosition) + " " + reg.TextIO.toFEN(positions_.back()) +
                       "\n";
     for (const PositionEval& e : evals_) {
-        out += std::to_string(e.score);
-        out += ' ';
-        out += std::to_string(e.nodes);
-        for (const MOVE& m : e.line) {
-            out += ' ';
-            out += TEXTIO::moveToUCIString(m);
-        }
+        out += evaluationText(e);
         out += "\n";
     }
     return out;
@@ -317,33 +360,40 @@ std::optional<std::string> GAME_REVIEW::restore(std::string_view text) {
 
     std::vector<PositionEval> read;
     for (std::size_t i = 1; i < lines.size(); i++) {
-        const std::string where = "position " + std::to_string(i - 1) + " of the stored review";
-        const std::vector<std::string_view> w = words(lines[i]);
-        if (w.size() < 2) return where + " is damaged";
-        const std::optional<int> score = parseInt(w[0]), nodes = parseInt(w[1]);
-        if (!score || !nodes || std::abs(*score) > SEARCH::MATE0 || *nodes < 0) return where + " is damaged";
         PositionEval e;
-        e.score = *score;
-        e.nodes = *nodes;
-        POSITION p = positions_[i - 1];
-        for (std::size_t k = 2; k < w.size(); k++) {
-            const std::optional<MOVE> m = reg.TextIO.stringToMove(p, w[k]);
-            if (!m) return where + " has a move that is not legal: " + std::string(w[k]);
-            e.line.push_back(*m);
-            UNDOINFO ui;
-            p.makeMove(*m, ui);
-            reg.TextIO.fixupEPSquare(p);
-        }
-        POSITION before = positions_[i - 1];
-        const bool hasMoves = reg.MoveGen.legalMoves(before).size > 0;
-        if (hasMoves == e.line.empty()) return where + " does not fit the game";
-        if (!e.line.empty()) {
-            e.best = e.line.front();
-            e.best.score = e.score;
-        }
+        if (std::optional<std::string> why = readEvaluation(i - 1, lines[i], e)) return why;
         read.push_back(std::move(e));
     }
     evals_ = std::move(read);
+    return std::nullopt;
+}
+
+std::optional<std::string> GAME_REVIEW::readEvaluation(std::size_t ply, std::string_view line,
+                                                       PositionEval& e) const {
+    const std::string where = "position " + std::to_string(ply) + " of the stored review";
+    const std::vector<std::string_view> w = words(line);
+    if (w.size() < 2) return where + " is damaged";
+    const std::optional<int> score = parseInt(w[0]), nodes = parseInt(w[1]);
+    if (!score || !nodes || std::abs(*score) > SEARCH::MATE0 || *nodes < 0) return where + " is damaged";
+    e = PositionEval();
+    e.score = *score;
+    e.nodes = *nodes;
+    POSITION p = positions_[ply];
+    for (std::size_t k = 2; k < w.size(); k++) {
+        const std::optional<MOVE> m = reg.TextIO.stringToMove(p, w[k]);
+        if (!m) return where + " has a move that is not legal: " + std::string(w[k]);
+        e.line.push_back(*m);
+        UNDOINFO ui;
+        p.makeMove(*m, ui);
+        reg.TextIO.fixupEPSquare(p);
+    }
+    POSITION before = positions_[ply];
+    const bool hasMoves = reg.MoveGen.legalMoves(before).size > 0;
+    if (hasMoves == e.line.empty()) return where + " does not fit the game";
+    if (!e.line.empty()) {
+        e.best = e.line.front();
+        e.best.score = e.score;
+    }
     return std::nullopt;
 }
 
@@ -376,6 +426,178 @@ std::string GAME_REVIEW::annotatedPGN(std::string_view result, const PgnTags& ta
             n.variation = evals_[i].line;
     }
     return PGN(reg.TextIO, reg.MoveGen).write(positions_.front(), moves_, result, tags, notes);
+}
+
+ReviewRequest reviewRequest(std::string_view startFen, const std::vector<MOVE>& moves, int nodesPerPosition,
+                            int ply) {
+    ReviewRequest r;
+    r.startFen = startFen;
+    r.moves.reserve(moves.size());
+    for (const MOVE& m : moves) r.moves.push_back(TEXTIO::moveToUCIString(m));
+    r.nodesPerPosition = nodesPerPosition;
+    r.ply = ply;
+    return r;
+}
+
+namespace {
+
+// The lines of a text, each "name value", taken in the order of the names asked for.
+class ReviewFields {
+public:
+    explicit ReviewFields(std::string_view text) : rest(text) {}
+    std::optional<std::string_view> next(std::string_view name) {
+        if (!error.empty()) return std::nullopt;
+        if (rest.empty()) return fail("no line \"" + std::string(name) + "\"");
+        const std::size_t end = rest.find('\n');
+        std::string_view line = rest.substr(0, end);
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+        if (!line.starts_with(name) || (line.size() > name.size() && line[name.size()] != ' '))
+            return fail("expected \"" + std::string(name) + "\", found \"" + std::string(line.substr(0, 40)) +
+                        "\"");
+        line.remove_prefix(std::min(line.size(), name.size() + 1));
+        return line;
+    }
+    std::optional<int> number(std::string_view name, int lo) {
+        const std::optional<std::string_view> v = next(name);
+        if (!v) return std::nullopt;
+        const std::optional<int> n = parseInt(*v);
+        if (!n || *n < lo)
+            return fail("\"" + std::string(name) + "\" is not a fitting number: \"" +
+                        std::string(v->substr(0, 40)) + "\"");
+        return n;
+    }
+    bool finish() {
+        if (error.empty() && !rest.empty()) error = "text after the last line";
+        return error.empty();
+    }
+    std::string error;
+
+private:
+    std::nullopt_t fail(std::string why) {
+        if (error.empty()) error = std::move(why);
+        return std::nullopt;
+    }
+    std::string_view rest;
+};
+
+}  // namespace
+
+std::string toText(const ReviewRequest& r) {
+    std::string t = "fen " + r.startFen + "\nmoves";
+    for (const std::string& m : r.moves) t += " " + m;
+    t += "\nnodes " + std::to_string(r.nodesPerPosition);
+    t += "\nply " + std::to_string(r.ply);
+    return t;
+}
+
+std::string toText(const ReviewAnswer& a) {
+    std::string error = a.error;
+    std::replace(error.begin(), error.end(), '\n', ' ');
+    return "ply " + std::to_string(a.ply) + "\neval " + a.evaluation + "\nerror " + error;
+}
+
+ReviewRequestText reviewRequestFromText(std::string_view text) {
+    ReviewFields f(text);
+    ReviewRequest r;
+    if (const auto v = f.next("fen")) r.startFen = *v;
+    if (const auto v = f.next("moves"))
+        for (const std::string_view m : words(*v)) r.moves.emplace_back(m);
+    const std::optional<int> nodes = f.number("nodes", 1);
+    const std::optional<int> ply = f.number("ply", 0);
+    if (!f.finish()) return {std::nullopt, f.error};
+    r.nodesPerPosition = *nodes;
+    r.ply = *ply;
+    return {std::move(r), ""};
+}
+
+ReviewAnswerText reviewAnswerFromText(std::string_view text) {
+    ReviewFields f(text);
+    ReviewAnswer a;
+    const std::optional<int> ply = f.number("ply", 0);
+    if (const auto v = f.next("eval")) a.evaluation = *v;
+    if (const auto v = f.next("error")) a.error = *v;
+    if (!f.finish()) return {std::nullopt, f.error};
+    a.ply = *ply;
+    return {std::move(a), ""};
+}
+
+ReviewAnswer REVIEW_JUDGE::answer(const ReviewRequest& request, const std::atomic<bool>* stop) {
+    ReviewAnswer a;
+    a.ply = request.ply;
+    std::string key = request.startFen + "\n" + std::to_string(request.nodesPerPosition) + "\n";
+    for (const std::string& m : request.moves) key += m + " ";
+    if (!review || key != gameKey) {
+        review.reset();
+        gameKey.clear();
+        ReviewSettings settings;
+        settings.nodesPerPosition = request.nodesPerPosition;
+        std::string why;
+        review = GAME_REVIEW::makeFromText(request.startFen, request.moves, settings, &why);
+        if (!review) {
+            a.error = why;
+            return a;
+        }
+        gameKey = std::move(key);
+    }
+    if (request.ply < 0 || request.ply >= review->positionCount()) {
+        a.error = "the game has no position " + std::to_string(request.ply);
+        return a;
+    }
+    const std::optional<PositionEval> e = review->judge(request.ply, stop);
+    if (e) a.evaluation = GAME_REVIEW::evaluationText(*e);
+    return a;
+}
+
+REVIEW_WORKER::REVIEW_WORKER() : thread([this] { run(); }) {}
+
+REVIEW_WORKER::~REVIEW_WORKER() {
+    {
+        std::lock_guard lock(mutex);
+        quit = true;
+        pending.reset();
+        pendingDone = {};
+        stop = true;
+    }
+    wake.notify_all();
+    thread.join();
+}
+
+uint64_t REVIEW_WORKER::submit(ReviewRequest request, Done done) {
+    std::lock_guard lock(mutex);
+    if (running) stop = true;
+    pending = std::move(request);
+    pendingDone = std::move(done);
+    wake.notify_all();
+    return ++lastNumber;
+}
+
+void REVIEW_WORKER::cancel() {
+    std::lock_guard lock(mutex);
+    pending.reset();
+    pendingDone = {};
+    if (running) stop = true;
+}
+
+void REVIEW_WORKER::run() {
+    std::unique_lock lock(mutex);
+    for (;;) {
+        wake.wait(lock, [this] { return quit || pending.has_value(); });
+        if (quit) return;
+        ReviewRequest request = std::move(*pending);
+        pending.reset();
+        Done done = std::move(pendingDone);
+        pendingDone = {};
+        running = true;
+        stop = false;
+        lock.unlock();
+        const ReviewAnswer a = judge.answer(request, &stop);
+        lock.lock();
+        // Handed over under the lock: once cancel or submit has returned, the stopped request's
+        // answer can no longer arrive.
+        const bool stopped = stop.load();
+        running = false;
+        if (!stopped && done) done(a);
+    }
 }
 
 }  // namespace orvane

@@ -10,12 +10,15 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "book.h"
@@ -93,6 +96,11 @@ public:
     // where it is played.
     static std::unique_ptr<GAME_REVIEW> make(std::string_view startFEN, const std::vector<MOVE>& moves,
                                              ReviewSettings settings = {}, std::string* error = nullptr);
+    // The same with the moves as text (coordinate moves or SAN).
+    static std::unique_ptr<GAME_REVIEW> makeFromText(std::string_view startFEN,
+                                                     const std::vector<std::string>& moves,
+                                                     ReviewSettings settings = {},
+                                                     std::string* error = nullptr);
     static std::unique_ptr<GAME_REVIEW> make(const PgnGame& game, ReviewSettings settings = {},
                                              std::string* error = nullptr);
     ~GAME_REVIEW();
@@ -100,6 +108,15 @@ public:
     // Judges the next position. False when all are judged or when stop read true during the
     // search; a stopped position is left unjudged and the next step searches it again.
     bool step(const std::atomic<bool>* stop = nullptr);
+    // The judgement of the position after ply moves, without keeping it; none when stop read
+    // true during the search. The same as step gives for that position.
+    std::optional<PositionEval> judge(int ply, const std::atomic<bool>* stop = nullptr);
+    // A judgement made elsewhere (by another review of the same game and budget), as the line
+    // store writes for it, kept as the next position's; the reason when it does not read or
+    // does not fit that position, and nothing is kept then.
+    std::optional<std::string> addEvaluation(std::string_view line);
+    // One judged position as store writes it.
+    static std::string evaluationText(const PositionEval& e);
     // Steps until complete or stopped; progress(done, total) after each position, and
     // returning false from it also stops.
     bool run(const std::function<bool(int done, int total)>& progress = {},
@@ -133,6 +150,7 @@ public:
     std::string annotatedPGN(std::string_view result, const PgnTags& tags) const;
 
 private:
+    std::optional<std::string> readEvaluation(std::size_t ply, std::string_view line, PositionEval& e) const;
     GAME_REVIEW(std::unique_ptr<Registry> reg, const POSITION& start, std::vector<MOVE> moves,
                 ReviewSettings settings);
     bool isBookMove(int ply) const;
@@ -149,6 +167,86 @@ private:
     std::vector<uint32_t> keys_;       // their keys
     std::vector<PositionEval> evals_;
     TRANSP_TABLE tt;
+};
+
+// One position of a game to judge away from the screen (on a thread, in a web worker): the game
+// as text, the budget and the place of the position. The answer carries the judgement as the
+// line GAME_REVIEW::store writes for it, for GAME_REVIEW::addEvaluation.
+struct ReviewRequest {
+    std::string startFen;
+    std::vector<std::string> moves;  // the whole game, coordinate moves
+    int nodesPerPosition = ReviewSettings::DEFAULT_NODES;
+    int ply = 0;  // the position after ply moves
+};
+
+struct ReviewAnswer {
+    int ply = 0;
+    std::string evaluation;  // empty when the request did not read (then error says why)
+    std::string error;
+};
+
+ReviewRequest reviewRequest(std::string_view startFen, const std::vector<MOVE>& moves, int nodesPerPosition,
+                            int ply);
+
+// Requests and answers as text, one "name value" line a field in a fixed order; reading takes
+// the whole text or refuses it with the reason.
+std::string toText(const ReviewRequest& request);
+std::string toText(const ReviewAnswer& answer);
+struct ReviewRequestText {
+    std::optional<ReviewRequest> request;
+    std::string error;
+};
+ReviewRequestText reviewRequestFromText(std::string_view text);
+struct ReviewAnswerText {
+    std::optional<ReviewAnswer> answer;
+    std::string error;
+};
+ReviewAnswerText reviewAnswerFromText(std::string_view text);
+
+// Answers review requests one at a time, keeping the review of the last game asked about (so a
+// game's positions asked one after another share its setup). Each position is searched from
+// the state of a new game, so the answer is the one the screen's own review would give.
+class REVIEW_JUDGE {
+public:
+    // stop, once it reads true, ends the search; the answer is then empty (no evaluation, no
+    // error).
+    ReviewAnswer answer(const ReviewRequest& request, const std::atomic<bool>* stop = nullptr);
+
+private:
+    std::unique_ptr<GAME_REVIEW> review;
+    std::string gameKey;
+};
+
+// A REVIEW_JUDGE on a thread of its own. submit hands over a request (stopping the one that
+// runs, if any); done runs on the worker thread with the answer, never for a request that was
+// stopped. The destructor stops the work and joins the thread.
+class REVIEW_WORKER {
+public:
+    using Done = std::function<void(const ReviewAnswer&)>;
+
+    REVIEW_WORKER();
+    ~REVIEW_WORKER();
+    REVIEW_WORKER(const REVIEW_WORKER&) = delete;
+    REVIEW_WORKER& operator=(const REVIEW_WORKER&) = delete;
+
+    // The number of the request, never 0.
+    uint64_t submit(ReviewRequest request, Done done);
+    // Stops the request that runs or waits; its done is not called.
+    void cancel();
+
+private:
+    void run();
+
+    REVIEW_JUDGE judge;
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::optional<ReviewRequest> pending;
+    Done pendingDone;
+    uint64_t lastNumber = 0;
+    bool running = false;
+    std::atomic<bool> stop{false};
+    bool quit = false;
+    std::thread thread;
 };
 
 }  // namespace orvane

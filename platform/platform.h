@@ -56,6 +56,7 @@
 #include <string_view>
 #include <vector>
 
+#include "review.h"
 #include "think.h"
 
 namespace orvane::platform {
@@ -391,6 +392,22 @@ public:
     virtual bool thinking() const = 0;
 };
 
+// The game review's searches, away from the main loop as the computer's thinking is: one
+// position of a game a request. The answer comes through done at a later turn of the main loop,
+// never during the call; a request that is stopped (by stopJudging or by the next request)
+// never answers.
+class ReviewWork {
+public:
+    using Done = std::function<void(const ReviewAnswer&)>;
+
+    virtual ~ReviewWork() = default;
+    virtual void judge(ReviewRequest request, Done done) = 0;
+    // Stops the request under way at once and drops its answer.
+    virtual void stopJudging() = 0;
+    // A request has been made and has not answered or been stopped.
+    virtual bool judging() const = 0;
+};
+
 // Where the engine's big caches get their memory: zero-filled blocks, given back with the size
 // they were asked with. Plain functions, so that the engine can hold them without the platform.
 struct MemoryBlocks {
@@ -497,6 +514,8 @@ public:
 
     // The computer player's thinking; the same one for the platform's whole life.
     virtual ComputerThinking& computerThinking() = 0;
+    // The game review's searches; the same one for the platform's whole life.
+    virtual ReviewWork& reviewWork() = 0;
 
     // Memory for the engine's caches; ordinary heap blocks unless a platform has better ones.
     virtual MemoryBlocks memoryBlocks() const { return {}; }

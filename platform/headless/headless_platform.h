@@ -186,6 +186,8 @@ public:
 
     ComputerThinking& computerThinking() override { return thinking_; }
     HeadlessThinking& virtualThinking() { return thinking_; }
+    ReviewWork& reviewWork() override { return review_; }
+    HeadlessReviewWork& virtualReview() { return review_; }
 
     void log(std::string_view line) override;
 
@@ -274,6 +276,7 @@ private:
     HeadlessStoredValues store_;
     HeadlessClipboard clipboard_{*this};
     HeadlessThinking thinking_{*this};
+    HeadlessReviewWork review_{*this};
 };
 
 }  // namespace orvane::platform::headless

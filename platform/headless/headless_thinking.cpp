@@ -7,6 +7,7 @@ namespace orvane::platform::headless {
 namespace {
 
 const std::string kAnswerTarget = "@thinking";
+const std::string kReviewTarget = "@review";
 
 }  // namespace
 
@@ -26,6 +27,22 @@ void HeadlessThinking::think(ThinkRequest request, Done done) {
 void HeadlessThinking::stopThinking() {
     platform_.killDelayedCallsTo(kAnswerTarget);
     thinking_ = false;
+}
+
+void HeadlessReviewWork::judge(ReviewRequest request, Done done) {
+    stopJudging();
+    requests_++;
+    const ReviewAnswer answer = judge_.answer(request);
+    judging_ = true;
+    platform_.delayedCall(millis_ / 1000, kReviewTarget, [this, answer, done = std::move(done)] {
+        judging_ = false;
+        if (done) done(answer);
+    });
+}
+
+void HeadlessReviewWork::stopJudging() {
+    platform_.killDelayedCallsTo(kReviewTarget);
+    judging_ = false;
 }
 
 }  // namespace orvane::platform::headless

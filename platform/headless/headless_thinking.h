@@ -33,4 +33,26 @@ private:
     ThinkAnswer lastAnswer_;
 };
 
+// The review's searches on the virtual clock: judged when asked for, on the caller's thread, and
+// answered as a delayed call after a virtual time a test can set (15 ms by default, less than
+// a tick of the main loop, so the loop's ticks and other calls run between answers).
+class HeadlessReviewWork final : public ReviewWork {
+public:
+    explicit HeadlessReviewWork(Platform& platform) : platform_(platform) {}
+
+    void judge(ReviewRequest request, Done done) override;
+    void stopJudging() override;
+    bool judging() const override { return judging_; }
+
+    void setJudgingMillis(double ms) { millis_ = ms; }
+    int requests() const { return requests_; }
+
+private:
+    Platform& platform_;
+    REVIEW_JUDGE judge_;
+    bool judging_ = false;
+    double millis_ = 15;
+    int requests_ = 0;
+};
+
 }  // namespace orvane::platform::headless

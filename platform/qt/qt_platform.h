@@ -124,6 +124,7 @@ public:
     // The application's QClipboard.
     Clipboard& clipboard() override { return clipboard_; }
     ComputerThinking& computerThinking() override { return thinking_; }
+    ReviewWork& reviewWork() override { return review_; }
 
 private:
     friend class QtGraphic;
@@ -184,6 +185,7 @@ private:
     std::unique_ptr<QtStoredValues> store_;
     QtClipboard clipboard_{*this};
     QtThinking thinking_;
+    QtReviewWork review_;
 };
 
 }  // namespace orvane::platform::qt

@@ -28,4 +28,22 @@ private:
     Done done_;
 };
 
+// The review's searches on Qt: a REVIEW_WORKER thread judges the position; its answer is posted
+// to the event loop and handed over there, unless the request was stopped or replaced meanwhile.
+class QtReviewWork final : public ReviewWork {
+public:
+    QtReviewWork();
+    ~QtReviewWork() override;
+
+    void judge(ReviewRequest request, Done done) override;
+    void stopJudging() override;
+    bool judging() const override { return live_ != 0; }
+
+private:
+    std::unique_ptr<QObject> context_;
+    REVIEW_WORKER worker_;
+    std::uint64_t live_ = 0;
+    Done done_;
+};
+
 }  // namespace orvane::platform::qt

@@ -104,6 +104,7 @@ public:
     StoredValues& storedValues() override { return store_; }
     Clipboard& clipboard() override { return clipboard_; }
     ComputerThinking& computerThinking() override { return thinking_; }
+    ReviewWork& reviewWork() override { return review_; }
     MemoryBlocks memoryBlocks() const override;
 
 private:
@@ -162,6 +163,7 @@ private:
     WebStoredValues store_{*this};
     WebClipboard clipboard_;
     WebThinking thinking_{*this};
+    WebReviewWork review_{*this};
 };
 
 }  // namespace orvane::platform::web

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform.h"
@@ -37,6 +38,34 @@ private:
     Done done_;
     ThinkRequest request_;      // the live request, for an answer on the page
     THINKER* local_ = nullptr;  // made when a worker fails
+};
+
+// The review's searches in the browser: a worker of their own (the same script and module as
+// the thinking worker's) judges each position, the page posting the request as text and getting
+// the answer as a message. A stop ends the worker; the next request starts a fresh one. Where
+// no worker can run, the page judges the position itself.
+class WebReviewWork final : public ReviewWork {
+public:
+    explicit WebReviewWork(Platform& platform);
+    ~WebReviewWork() override;
+    WebReviewWork(const WebReviewWork&) = delete;
+    WebReviewWork& operator=(const WebReviewWork&) = delete;
+
+    void judge(ReviewRequest request, Done done) override;
+    void stopJudging() override;
+    bool judging() const override { return live_ != 0; }
+
+    // From the page: the worker's answer, or the worker failed (then the page judges).
+    void answered(int number, const char* text);
+    void failed(int number, const char* why);
+
+private:
+    Platform& platform_;
+    int nextNumber_ = 1;
+    int live_ = 0;
+    Done done_;
+    ReviewRequest request_;
+    std::unique_ptr<REVIEW_JUDGE> local_;
 };
 
 }  // namespace orvane::platform::web

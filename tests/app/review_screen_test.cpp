@@ -1,8 +1,11 @@
-// The review screen by taps: "Review" offered for a pasted game, the review running one position
-// a tick with its progress, the graph and the move cells stepping to a marked move with the
+// The review screen by taps: "Review" offered for a pasted game, the review running away from
+// the main loop with its progress, the graph and the move cells stepping to a marked move with the
 // better move shown, "Copy game" writing the marks, "Try again" from the marked move, and the
 // review kept across a relaunch.
 #include "review_screen.h"
+
+#include <algorithm>
+#include <functional>
 
 #include "headless_clipboard.h"
 #include "shell_fixture.h"
@@ -82,7 +85,7 @@ TEST_F(ReviewScreenTest, ReviewsAPastedGameByTapsAndTriesAgainFromTheBlunder) {
     ASSERT_EQ(game().currentMove, 5);
     openReview();
     EXPECT_FALSE(m().boardInputEnabled());
-    // One position a tick: the progress bar shows part of the way after the first ticks.
+    // The progress bar shows part of the way after the first answers.
     p.advance(40);
     ASSERT_FALSE(reviewDone());
     EXPECT_TRUE(screen().progressFill()->visible());
@@ -199,6 +202,61 @@ TEST_F(ReviewScreenTest, ARelaunchDuringTheReviewGoesOnWhereItWas) {
     openReview();
     EXPECT_TRUE(reviewDone());
     EXPECT_EQ(screen().ply(), 2);
+}
+
+// The review's searches run away from the main loop: between two answers the loop's other
+// delayed calls and ticks run, and the judgements are those of a review run through at once.
+TEST_F(ReviewScreenTest, TheMainLoopRunsBetweenTheReviewsAnswers) {
+    startGame();
+    p.advance(3000);
+    pasteGame(blunderGame);
+    openReview();
+    // A call every 5 ms, noting how many positions are judged each time it runs.
+    std::vector<int> seen;
+    std::function<void()> probe = [&] {
+        seen.push_back(screen().review()->positionsDone());
+        if (!reviewDone()) p.delayedCall(0.005, "probe", probe);
+    };
+    p.delayedCall(0.005, "probe", probe);
+    ASSERT_TRUE(runUntil([&] { return reviewDone(); }, 5000));
+    p.killDelayedCallsTo("probe");
+    // The probe ran while each position but the last was under way.
+    for (int done = 0; done < screen().review()->positionCount(); done++)
+        EXPECT_NE(std::find(seen.begin(), seen.end(), done), seen.end()) << done;
+    EXPECT_EQ(p.virtualReview().requests(), screen().review()->positionCount());
+
+    auto whole = GAME_REVIEW::make(m().reg()->TextIO.toFEN(screen().review()->startPosition()),
+                                   screen().review()->gameMoves());
+    ASSERT_TRUE(whole);
+    whole->run();
+    EXPECT_EQ(whole->store(), screen().review()->store());
+}
+
+// Closed in the middle of a position, the review drops that position's answer and asks for
+// nothing more; opened again it goes on from the same position.
+TEST_F(ReviewScreenTest, ClosingMidReviewDropsTheAnswerUnderWay) {
+    startGame();
+    p.advance(3000);
+    pasteGame(blunderGame);
+    openReview();
+    ASSERT_TRUE(
+        runUntil([&] { return screen().review()->positionsDone() == 2 && screen().judging(); }, 5000));
+    ASSERT_TRUE(p.virtualReview().judging());
+    const int requests = p.virtualReview().requests();
+    tapButton("reviewClose");
+    EXPECT_FALSE(screen().isOpen());
+    EXPECT_FALSE(p.virtualReview().judging());
+    p.advance(2000);
+    EXPECT_EQ(screen().review()->positionsDone(), 2);
+    EXPECT_EQ(p.virtualReview().requests(), requests);
+
+    openReview();
+    ASSERT_TRUE(runUntil([&] { return reviewDone(); }, 5000));
+    auto whole = GAME_REVIEW::make(m().reg()->TextIO.toFEN(screen().review()->startPosition()),
+                                   screen().review()->gameMoves());
+    ASSERT_TRUE(whole);
+    whole->run();
+    EXPECT_EQ(whole->store(), screen().review()->store());
 }
 
 class ReviewScreenPhoneTest : public ReviewScreenTest {

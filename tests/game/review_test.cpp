@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
 #include <numeric>
 #include <optional>
 #include <span>
@@ -233,6 +236,78 @@ TEST_F(ReviewFixture, AStoppedReviewResumedFromItsStoredFormEndsAsAnUninterrupte
     ReviewSettings other = small;
     other.nodesPerPosition = 6000;
     EXPECT_NE(reviewed(shortGame, other)->store(), whole->store());
+}
+
+// Positions judged away from the review (a judge of its own, asked in any order, the request
+// and the answer through their texts as a web worker gets them) give the review's own
+// judgements.
+TEST_F(ReviewFixture, AJudgeElsewhereGivesTheReviewsOwnJudgements) {
+    ReviewSettings small;
+    small.nodesPerPosition = 4000;
+    const auto whole = reviewed(shortGame, small);
+    ASSERT_TRUE(whole);
+    const PgnGame game = read(shortGame);
+    auto review = GAME_REVIEW::make(game, small);
+    ASSERT_TRUE(review);
+    const int count = review->positionCount();
+
+    REVIEW_JUDGE judge;
+    std::vector<std::string> lines(static_cast<std::size_t>(count));
+    for (int ply = count - 1; ply >= 0; ply--) {
+        const ReviewRequestText request = reviewRequestFromText(
+            toText(reviewRequest(game.startFEN, game.moves, small.nodesPerPosition, ply)));
+        ASSERT_TRUE(request.request) << request.error;
+        const ReviewAnswerText answer = reviewAnswerFromText(toText(judge.answer(*request.request)));
+        ASSERT_TRUE(answer.answer) << answer.error;
+        EXPECT_EQ(answer.answer->ply, ply);
+        EXPECT_EQ(answer.answer->error, "");
+        lines[static_cast<std::size_t>(ply)] = answer.answer->evaluation;
+    }
+    // Only the next position's judgement is taken.
+    EXPECT_TRUE(review->addEvaluation(lines[1]));
+    for (const std::string& line : lines) EXPECT_EQ(review->addEvaluation(line), std::nullopt);
+    EXPECT_EQ(review->store(), whole->store());
+    EXPECT_TRUE(review->addEvaluation(lines.back()));
+
+    // Requests that do not read or do not fit the game are refused with the reason.
+    EXPECT_NE(reviewRequestFromText("fen x\nmoves\nnodes 0\nply 0").error.find("nodes"), std::string::npos);
+    EXPECT_NE(reviewRequestFromText("fen x\nmoves").error.find("nodes"), std::string::npos);
+    EXPECT_NE(reviewAnswerFromText("ply 1\neval 0 0\nerror\nmore").error, "");
+    ReviewRequest bad = reviewRequest(game.startFEN, game.moves, small.nodesPerPosition, count);
+    EXPECT_NE(judge.answer(bad).error, "");
+    bad.ply = 0;
+    bad.moves[2] = "e2e5";
+    EXPECT_NE(judge.answer(bad).error.find("e2e5"), std::string::npos);
+}
+
+// A worker thread answers as the judge does (not in the browser's test build, which has no
+// threads: there the page's worker is the review's thread).
+TEST_F(ReviewFixture, AWorkerThreadAnswersAsTheJudgeDoes) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    GTEST_SKIP() << "no threads in this build";
+#else
+    ReviewSettings small;
+    small.nodesPerPosition = 4000;
+    const PgnGame game = read(shortGame);
+    const ReviewRequest request = reviewRequest(game.startFEN, game.moves, small.nodesPerPosition, 3);
+    const std::string expected = REVIEW_JUDGE().answer(request).evaluation;
+    ASSERT_NE(expected, "");
+    REVIEW_WORKER worker;
+    std::mutex mutex;
+    std::condition_variable answered;
+    std::optional<ReviewAnswer> got;
+    worker.submit(request, [&](const ReviewAnswer& a) {
+        std::lock_guard lock(mutex);
+        got = a;
+        answered.notify_all();
+    });
+    {
+        std::unique_lock lock(mutex);
+        ASSERT_TRUE(answered.wait_for(lock, std::chrono::seconds(60), [&] { return got.has_value(); }));
+    }
+    EXPECT_EQ(got->ply, 3);
+    EXPECT_EQ(got->evaluation, expected);
+#endif
 }
 
 TEST_F(ReviewFixture, RefusesAStoredReviewOfAnotherGameOrBudgetOrOneDamaged) {

@@ -1,5 +1,5 @@
 // The game review in the browser: a pasted game with a blunder, "Review" from the options, the
-// review run to its end by the page's main loop with the progress shown, a tap on the graph at
+// review run to its end (its searches in a worker) with the progress shown, a tap on the graph at
 // the blunder showing the better move, Next and Back, each on a phone upright and turned, with
 // the screen saved; the review's time for the game is printed.
 import { test } from "node:test";

@@ -1,7 +1,8 @@
 // The page's thinking worker: the engine and the game (orvane-think.wasm) answer the computer
 // player's requests here, away from the page, so the page keeps drawing while the computer
 // thinks. Messages: { seed } once, then { number, request } with the request as text; each
-// answer goes back as { number, answer }.
+// answer goes back as { number, answer }. The review's worker sends { number, review } with a
+// review request as text instead, and gets { number, answer } as well.
 "use strict";
 let ready = false;
 const waiting = [];
@@ -11,7 +12,9 @@ function take(message) {
     Module._orvane_think_init(message.seed);
     return;
   }
-  const answer = Module.ccall("orvane_think", "string", ["string"], [message.request]);
+  const answer = message.review !== undefined
+    ? Module.ccall("orvane_review", "string", ["string"], [message.review])
+    : Module.ccall("orvane_think", "string", ["string"], [message.request]);
   postMessage({ number: message.number, answer });
 }
 

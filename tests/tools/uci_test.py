@@ -530,6 +530,27 @@ def case_quit_while_searching():
     e.quit()
 
 
+def case_quit_answers_queue():
+    # Lines that still wait when quit is read are answered before the engine ends: each
+    # readyok and uciok, and a bestmove for every go (its search stopped at once).
+    cases = [
+        (["isready"], 1, 0),
+        (["uci", "isready", "isready"], 2, 0),
+        (["position startpos", "go depth 60", "isready", "position startpos moves e2e4", "go infinite",
+          "setoption name Hash value 2", "go depth 60", "isready"], 2, 3),
+    ]
+    for cmds, readyoks, bestmoves in cases:
+        data = "".join(c + "\n" for c in ["setoption name OwnBook value false"] + cmds + ["quit"])
+        out = subprocess.run([UCI], input=data, capture_output=True, text=True, timeout=WAIT * 3)
+        assert out.returncode == 0, (cmds, out.returncode)
+        lines = out.stdout.splitlines()
+        assert lines.count("readyok") == readyoks, (cmds, lines[-5:])
+        assert lines.count("uciok") == cmds.count("uci"), (cmds, lines[-5:])
+        moves = [MOVE_RE.match(l) for l in lines if l.startswith("bestmove")]
+        assert len(moves) == bestmoves and all(moves), (cmds, lines[-5:])
+        assert not [l for l in lines if l.startswith("info string")], (cmds, lines)
+
+
 def case_bench():
     def run(cmd):
         out = subprocess.run(cmd, capture_output=True, text=True, timeout=600)

@@ -23,9 +23,9 @@ bool UciSession::offer(std::string line) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (quit_) return false;
     if (cmd == "quit") {
-        // Nothing waiting is applied any more; the running search ends now.
+        // The running search ends now; what waits is still applied, each search it starts
+        // stopped at once, so that every line read before quit gets its answer.
         quit_ = true;
-        queue_.clear();
         queue_.push_back(std::move(line));
         engine_.command("stop");
         changed_.notify_all();
@@ -98,6 +98,7 @@ void UciSession::run() {
             // Applied under the lock: a stop read meanwhile finds the search already running.
             // The isready lines read after this go do not wait for its search.
             engine_.command(line);
+            if (quit_) engine_.command("stop");
             answerQueuedIsready();
         } else {
             lock.unlock();

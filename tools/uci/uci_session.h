@@ -2,7 +2,8 @@
 // read (offer, end); another applies them (run). The reading thread answers isready at once
 // while a search runs and sends stop to the search that runs, whatever waits behind it; every
 // other line is applied in the order read, a line that changes the engine's state once the
-// search under limits before it has answered.
+// search under limits before it has answered. Lines read before quit are still applied (each
+// search stopped as soon as it starts), so isready before quit gets its readyok.
 #pragma once
 
 #include <condition_variable>

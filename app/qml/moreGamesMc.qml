@@ -4,7 +4,7 @@ Rectangle {
     width: 110
     height: 40
     radius: 8
-    color: "#2f7bd8"
+    color: "#2567b8"
     property string text: "More games"
     Text {
         anchors.fill: parent

@@ -15,6 +15,7 @@
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -116,7 +117,7 @@ QColor pixelAt(const QImage& image, Point at) {
 // right corner and the panel near its right edge: drawn, not cut off.
 void expectDrawn(const QImage& shot, Main& m) {
     const Rect more = onScreen(*m.moreGamesMc);
-    EXPECT_TRUE(near(pixelAt(shot, {more.x + more.width - 4, more.y + more.height / 2}), 0x2f, 0x7b, 0xd8));
+    EXPECT_TRUE(near(pixelAt(shot, {more.x + more.width - 4, more.y + more.height / 2}), 0x25, 0x67, 0xb8));
     const Rect list = onScreen(*m.list);
     EXPECT_TRUE(near(pixelAt(shot, {list.x + list.width - 2, list.y + list.height - 2}), 0xf4, 0xeb, 0xdd));
     const Rect info = onScreen(*m._chessMatchInfo);
@@ -234,6 +235,33 @@ INSTANTIATE_TEST_SUITE_P(Screens, QtReadable,
                              return std::to_string(static_cast<int>(info.param.width)) + "x" +
                                     std::to_string(static_cast<int>(info.param.height));
                          });
+
+// The contrast ratio of two colours, 1 to 21.
+double contrast(const QColor& a, const QColor& b) {
+    const auto luminance = [](const QColor& c) {
+        const auto lin = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The More games button's white text stands out from its blue by 4.5:1 at least.
+TEST(QtReadable, MoreGamesHasContrast) {
+    App app({800, 480});
+    ASSERT_TRUE(waitUntil([&] { return app.m().Act && app.m().moreGamesMc; }, 60000));
+    auto* button = dynamic_cast<platform::qt::QtGraphic&>(*app.m().moreGamesMc).item();
+    ASSERT_NE(button, nullptr);
+    const QList<QQuickItem*> children = button->childItems();
+    ASSERT_FALSE(children.isEmpty());
+    const QColor back = button->property("color").value<QColor>();
+    const QColor ink = children.front()->property("color").value<QColor>();
+    EXPECT_GE(contrast(ink, back), 4.5)
+        << back.name().toStdString() << " behind " << ink.name().toStdString();
+}
 
 class QtFullStrengthCard : public ::testing::TestWithParam<platform::Size> {};
 
